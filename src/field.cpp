@@ -1,0 +1,231 @@
+#include "field.h"
+
+#include <cassert>
+
+Field::Field(Coord const& size) : width(size.x), height(size.y), ships(nullptr), cells(nullptr) {
+    // A size with a side of zero (or below) makes a board with no squares.
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    ships = new Ship**[height];
+    cells = new int32_t*[height];
+    for (int y = 0; y < height; ++y) {
+        ships[y] = new Ship*[width];
+        cells[y] = new int32_t[width];
+    }
+    null();
+}
+
+Field::~Field() {
+    releaseCopies();
+    if (ships != nullptr) {
+        for (int y = 0; y < height; ++y) {
+            delete[] ships[y];
+            delete[] cells[y];
+        }
+        delete[] ships;
+        delete[] cells;
+    }
+}
+
+void Field::releaseCopies() {
+    for (Ship* copy : copies) {
+        delete copy;
+    }
+    copies.clear();
+}
+
+void Field::null() {
+    releaseCopies();
+    if (ships == nullptr) {
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            ships[y][x] = nullptr;
+            cells[y][x] = CELL_EMPTY;
+        }
+    }
+}
+
+bool Field::isOutOfRange(int x, int y) const {
+    return ships == nullptr || x < 0 || x >= width || y < 0 || y >= height;
+}
+
+int Field::get(int x, int y) const {
+    return isOutOfRange(x, y) ? 0 : cells[y][x];
+}
+
+int Field::get(Coord const& c) const {
+    return get(c.x, c.y);
+}
+
+Ship* Field::getShip(int x, int y) const {
+    return isOutOfRange(x, y) ? nullptr : ships[y][x];
+}
+
+Ship* Field::getShip(Coord const& c) const {
+    return getShip(c.x, c.y);
+}
+
+int Field::isHit(int x, int y) const {
+    if (isOutOfRange(x, y)) {
+        return 1;
+    }
+    return cells[y][x] > 0 ? cells[y][x] : 0;
+}
+
+int Field::isHit(Coord const& c) const {
+    return isHit(c.x, c.y);
+}
+
+bool Field::set(Coord const& c, int state) {
+    if (isOutOfRange(c.x, c.y)) {
+        return false;
+    }
+    cells[c.y][c.x] = state;
+    return true;
+}
+
+bool Field::holdsShip(int x, int y) const {
+    return getShip(x, y) != nullptr;
+}
+
+// The placement rule: on the board, on free squares, and no ship anywhere in
+// the ring one square around it (corners included; the ring may leave the board).
+bool Field::isShipSetable(Ship const* ship, Coord const& c, bool vertical) const {
+    if (ship == nullptr || isOutOfRange(c.x, c.y)) {
+        return false;
+    }
+    int const n = ship->getSize();
+    for (int k = 0; k < n; ++k) {
+        int const x = vertical ? c.x : c.x + k;
+        int const y = vertical ? c.y + k : c.y;
+        if (isOutOfRange(x, y) || holdsShip(x, y)) {
+            return false;
+        }
+        if (k == 0) {
+            if (holdsShip(x - 1, y - 1)) {
+                return false;
+            }
+            if (vertical && (holdsShip(x, y - 1) || holdsShip(x + 1, y - 1))) {
+                return false;
+            }
+            if (!vertical && (holdsShip(x - 1, y) || holdsShip(x - 1, y + 1))) {
+                return false;
+            }
+        }
+        if (k == n - 1) {
+            if (holdsShip(x + 1, y + 1)) {
+                return false;
+            }
+            if (vertical && (holdsShip(x, y + 1) || holdsShip(x - 1, y + 1))) {
+                return false;
+            }
+            if (!vertical && (holdsShip(x + 1, y) || holdsShip(x + 1, y - 1))) {
+                return false;
+            }
+        }
+        if (vertical && (holdsShip(x - 1, y) || holdsShip(x + 1, y))) {
+            return false;
+        }
+        if (!vertical && (holdsShip(x, y - 1) || holdsShip(x, y + 1))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Field::setShip(Ship* ship, Coord const& c, bool vertical) {
+    if (!isShipSetable(ship, c, vertical)) {
+        return false;
+    }
+    ship->coord(c);
+    ship->direction(vertical);
+    int const n = ship->getSize();
+    for (int k = 0; k < n; ++k) {
+        int const x = vertical ? c.x : c.x + k;
+        int const y = vertical ? c.y + k : c.y;
+        ships[y][x] = ship;
+    }
+    ship->place(true);
+    return true;
+}
+
+// A shot at this board as an own board: 1 miss, 2 hit; a repeated or off-board
+// shot returns the stored state (1 off the board) and changes nothing.
+int Field::hit(Coord const& c, Ship*& sunk) {
+    sunk = nullptr;
+    int const before = isHit(c);
+    if (before != 0) {
+        return before;
+    }
+    Ship* ship = ships[c.y][c.x];
+    if (ship == nullptr) {
+        cells[c.y][c.x] = CELL_MISS;
+        return CELL_MISS;
+    }
+    ship->hit();
+    cells[c.y][c.x] = CELL_HIT;
+    if (ship->isDestroyed()) {
+        sunk = ship;
+    }
+    return CELL_HIT;
+}
+
+// Records a shot's outcome on this board as a picture of the enemy board; a
+// sunk ship is copied onto it at its own squares.
+bool Field::fire(Coord const& c, int result, Ship const* sunk) {
+    set(c, result);
+    if (sunk == nullptr) {
+        return false;
+    }
+    Ship* copy = sunk->clone();
+    if (!setShip(copy, sunk->getCoord(), sunk->getDirection())) {
+        delete copy;
+        return false;
+    }
+    copies.push_back(copy);
+    return true;
+}
+
+bool Field::isTargetable(Coord const& c) const {
+    if (isOutOfRange(c.x, c.y) || cells[c.y][c.x] != CELL_EMPTY) {
+        return false;
+    }
+    Boat const probe;
+    return isShipSetable(&probe, c, false);
+}
+
+bool Field::isShipTargetable(Ship const* ship, Coord const& c) const {
+    if (ship == nullptr || isOutOfRange(c.x, c.y) || cells[c.y][c.x] != CELL_EMPTY) {
+        return false;
+    }
+    return isShipTargetable(ship, c, false) || isShipTargetable(ship, c, true);
+}
+
+// Could the ship lie across the square in this orientation, given the known
+// misses and ships? Hit squares may be part of it.
+bool Field::isShipTargetable(Ship const* ship, Coord const& c, bool vertical) const {
+    if (ship == nullptr || isOutOfRange(c.x, c.y)) {
+        return false;
+    }
+    int const m = ship->getSize() - 1;
+    int const p = vertical ? c.y : c.x;
+    int const f = vertical ? c.x : c.y;
+    for (int t = p - m; t <= p; ++t) {
+        bool admissible = true;
+        for (int k = t; k <= t + m; ++k) {
+            int const x = vertical ? f : k;
+            int const y = vertical ? k : f;
+            if (isOutOfRange(x, y) || cells[y][x] == CELL_MISS || ships[y][x] != nullptr) {
+                admissible = false;
+            }
+        }
+        Coord const first(vertical ? f : t, vertical ? t : f);
+        if (admissible && isShipSetable(ship, first, vertical)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,63 @@
+#ifndef BATTLESHIPS_FIELD_H
+#define BATTLESHIPS_FIELD_H
+
+#include <vector>
+
+#include "coord.h"
+#include "ship.h"
+
+// States of a square: not fired at, fired at with no ship there, fired at a ship.
+enum CellState { CELL_EMPTY = 0, CELL_MISS = 1, CELL_HIT = 2 };
+
+// One rectangular board: the ship standing on each square and the cell state
+// of each square. Used both as a player's own board and as its picture of the
+// enemy board. Ships may not touch one another, corners included.
+//
+// The board owns none of the fleet ships standing on it; it does own the
+// copies of sunk ships that fire() places, and releases them with itself.
+class Field {
+  public:
+    int32_t width;
+    int32_t height;
+    Ship*** ships;   // height rows of width entries
+    int32_t** cells; // height rows of width entries, CellState values
+
+    explicit Field(Coord const& size);
+    virtual ~Field();
+    Field(Field const&) = delete;
+    Field& operator=(Field const&) = delete;
+
+    // Clears every ship pointer and cell; releases only the board's own copies.
+    void null();
+
+    // Squares
+    bool isOutOfRange(int x, int y) const;
+    int get(int x, int y) const;
+    int get(Coord const& c) const;
+    Ship* getShip(int x, int y) const;
+    Ship* getShip(Coord const& c) const;
+    int isHit(int x, int y) const;
+    int isHit(Coord const& c) const;
+    bool set(Coord const& c, int state);
+
+    // Placement
+    bool isShipSetable(Ship const* ship, Coord const& c, bool vertical) const;
+    bool setShip(Ship* ship, Coord const& c, bool vertical);
+
+    // Shots
+    int hit(Coord const& c, Ship*& sunk);
+    bool fire(Coord const& c, int result, Ship const* sunk);
+
+    // Targeting
+    bool isTargetable(Coord const& c) const;
+    bool isShipTargetable(Ship const* ship, Coord const& c) const;
+    bool isShipTargetable(Ship const* ship, Coord const& c, bool vertical) const;
+
+  private:
+    bool holdsShip(int x, int y) const;
+    void releaseCopies();
+
+    std::vector<Ship*> copies; // copies of sunk ships created by fire()
+};
+
+#endif

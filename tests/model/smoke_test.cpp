@@ -1,0 +1,5 @@
+#include "coord.h"
+#include <gtest/gtest.h>
+TEST(Smoke, Coord) {
+    EXPECT_TRUE(Coord().isNull());
+}
