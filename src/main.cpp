@@ -4,11 +4,13 @@
 
 #include "battleships.h"
 #include "computer.h"
+#include "display.h"
 #include "human.h"
 #include "settings.h"
 #include "ship.h"
 
 Battleships* g_game = nullptr;
+Display* g_display = nullptr;
 
 // Runs at process exit, whichever way it comes.
 static void afterExit() {
@@ -16,6 +18,7 @@ static void afterExit() {
     if (g_game != nullptr) {
         delete g_game;
     }
+    delete g_display;
 }
 
 int main(int, char** argv) {
@@ -47,5 +50,7 @@ int main(int, char** argv) {
     }
     g_game->newGame();
 
-    exit(0);
+    g_display = new Display(g_game);
+    g_display->start();
+    return 0;
 }
