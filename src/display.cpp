@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "situation.h"
@@ -326,7 +327,10 @@ void Display::renderField(int w, int h, Field* f) {
     // miss there would leave.
     bool const view = rightButtonDown && player->isReady() && f == player->ownField && f != field;
     Ship const* biggest = view ? player->getNotDestroyedShipBiggest() : nullptr;
-    Situation const situation(*game->player1->enemyField, biggest);
+    std::unique_ptr<Situation const> situation;
+    if (biggest != nullptr) {
+        situation.reset(new Situation(*game->player1->enemyField, biggest));
+    }
 
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
@@ -345,10 +349,10 @@ void Display::renderField(int w, int h, Field* f) {
             } else if (s == CELL_HIT) {
                 renderCross(y, x, HIT.r, HIT.g, HIT.b, HIT.a);
             }
-            if (view && situation.isTargetable(x, y)) {
+            if (situation && situation->isTargetable(x, y)) {
                 renderCross(y, x, VIEW_CROSS.r, VIEW_CROSS.g, VIEW_CROSS.b, VIEW_CROSS.a,
                             VIEW_INSET);
-                std::string const number = std::to_string(situation.countIfMiss(Coord(x, y)));
+                std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
                 renderText(squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9, number.c_str(),
                            VIEW_NUMBER.r, VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
             }
