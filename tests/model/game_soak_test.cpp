@@ -169,25 +169,30 @@ TEST(Soak, FixedBoards) {
     struct Board {
         Coord size;
         Fleet fleet;
+        unsigned games; // per difficulty
     };
-    // The last two cannot hold their fleet and must grow.
-    std::vector<Board> const boards{{Coord(14, 14), defaultFleet},
-                                    {Coord(14, 10), defaultFleet},
-                                    {Coord(10, 8), defaultFleet},
-                                    {Coord(5, 5), defaultFleet},
-                                    {Coord(1, 1), Fleet{1, 1, 1, 1}}};
+    // The last three cannot hold their fleet and must grow; on the last the
+    // person, who shoots first, often wins, so both endings are played.
+    std::vector<Board> const boards{
+        {Coord(14, 14), defaultFleet, 2},    {Coord(14, 10), defaultFleet, 2},
+        {Coord(10, 8), defaultFleet, 2},     {Coord(5, 5), defaultFleet, 2},
+        {Coord(1, 1), Fleet{1, 1, 1, 1}, 2}, {Coord(1, 1), Fleet{0, 0, 0, 1}, 6}};
     int expanded = 0;
+    int wins[2] = {0, 0};
     for (Board const& board : boards) {
         for (bool const hard : {false, true}) {
-            for (unsigned seed = 1; seed <= 2; ++seed) {
+            for (unsigned seed = 1; seed <= board.games; ++seed) {
                 SoakGame const g{board.size, board.fleet, hard, seed};
                 Outcome const outcome = play(g);
                 ASSERT_EQ("", outcome.fault) << describe(g);
                 expanded += outcome.expansions > 0 ? 1 : 0;
+                ++wins[outcome.winner];
             }
         }
     }
-    EXPECT_GE(expanded, 8) << "the small boards should have grown in every game";
+    EXPECT_GE(expanded, 20) << "the small boards should have grown in every game";
+    EXPECT_GT(wins[0], 0) << "no game ended with the person's win";
+    EXPECT_GT(wins[1], 0) << "no game ended with the computer's win";
 }
 
 TEST(Soak, RandomBoards) {

@@ -1,0 +1,195 @@
+#ifndef BATTLESHIPS_BENCH_MATCH_H
+#define BATTLESHIPS_BENCH_MATCH_H
+
+// Seeded games of the computer against a scripted person who fires at random
+// squares not fired at before, and the figures of the computer's strength
+// drawn from them. Shared by the strength program and by the test that pins
+// the computer's behaviour to a signature over a fixed set of seeds.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "battleships.h"
+#include "coord.h"
+#include "field.h"
+#include "human.h"
+#include "player.h"
+#include "ship.h"
+
+namespace match {
+
+// Sends std::cout to nowhere while it lives (the game's console lines).
+class Quiet {
+  public:
+    Quiet() : saved(std::cout.rdbuf(sink.rdbuf())) {}
+    ~Quiet() { std::cout.rdbuf(saved); }
+    Quiet(Quiet const&) = delete;
+    Quiet& operator=(Quiet const&) = delete;
+
+  private:
+    std::ostringstream sink;
+    std::streambuf* saved;
+};
+
+// The board and the fleet of every game, added biggest kind first.
+struct Setup {
+    Coord board{14, 14};
+    int carriers = 2;
+    int battleships = 3;
+    int submarines = 4;
+    int destroyers = 3;
+};
+
+// One seeded game.
+struct Record {
+    int computerShots = 0; // computer moves until the person's whole fleet was sunk
+    int personShots = 0;   // the person's shots in the game
+    bool computerWon = false;
+    bool expanded = false;                    // the computer's fleet made the board grow
+    uint64_t trace = 14695981039346656037ull; // the computer's shots, in order, hashed
+};
+
+// Adds a value to an FNV-1a hash.
+inline uint64_t mix(uint64_t hash, uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (value >> (8 * i)) & 0xff;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The square of the board fired at since the snapshot of its cells, or null.
+inline Coord newShot(std::vector<int>& cells, Field const& board) {
+    Coord shot;
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+            int& known = cells[static_cast<size_t>(y) * board.width + x];
+            if (known != board.get(x, y)) {
+                known = board.get(x, y);
+                shot = Coord(x, y);
+            }
+        }
+    }
+    return shot;
+}
+
+// A random square of the board not fired at yet, drawn with Player::random.
+inline Coord randomUnfired(Field const& picture) {
+    std::vector<Coord> fresh;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.get(x, y) == CELL_EMPTY) {
+                fresh.emplace_back(x, y);
+            }
+        }
+    }
+    return fresh[static_cast<size_t>(Player::random(0, static_cast<int>(fresh.size()) - 1))];
+}
+
+// Plays one game with rand seeded with the seed: the game controller sets the
+// computer's fleet (a copy of the given computer plays), the person's fleet
+// is set at random, and the person fires at random through Battleships::play
+// until one side wins. If the person wins, the computer's side is played on
+// alone until it has sunk the person's fleet too, so that every game gives
+// the number of shots the computer needs.
+inline Record playSeed(Player const& computer, unsigned seed, Setup const& setup = Setup()) {
+    Quiet quiet;
+    std::srand(seed);
+    Record record;
+    Human const person;
+    Battleships game(setup.board, person, computer);
+    for (int i = 0; i < setup.carriers; ++i) {
+        game.addShip(Aircraft());
+    }
+    for (int i = 0; i < setup.battleships; ++i) {
+        game.addShip(Battleship());
+    }
+    for (int i = 0; i < setup.submarines; ++i) {
+        game.addShip(Submarine());
+    }
+    for (int i = 0; i < setup.destroyers; ++i) {
+        game.addShip(Destroyer());
+    }
+    game.newGame();
+    record.expanded = game.size != setup.board;
+    while (!game.player0->loadShips()) {
+    }
+    Field const& personBoard = *game.player0->ownField;
+    std::vector<int> cells(static_cast<size_t>(personBoard.width) * personBoard.height, 0);
+    auto noteComputerShot = [&]() {
+        Coord const shot = newShot(cells, personBoard);
+        if (!shot.isNull()) {
+            ++record.computerShots;
+            record.trace = mix(record.trace, static_cast<uint64_t>(shot.y) * 65536u + shot.x);
+        }
+    };
+    while (game.winner == nullptr) {
+        Coord const c = randomUnfired(*game.player0->enemyField);
+        game.play(game.player0, c);
+        ++record.personShots;
+        noteComputerShot();
+    }
+    record.computerWon = game.winner == game.player1;
+    while (!game.player0->isLose() && game.player1->play(game.player0)) {
+        noteComputerShot();
+    }
+    return record;
+}
+
+// Figures over a series of games of one computer.
+struct Summary {
+    int games = 0;
+    double meanShots = 0;
+    int medianShots = 0;
+    int p90Shots = 0;
+    int worstShots = 0;
+    int bestShots = 0;
+    long totalShots = 0;
+    int computerWins = 0;
+    int expansions = 0;
+    uint64_t signature = 14695981039346656037ull; // every game's trace and result, hashed
+};
+
+// The value at the given fraction of the sorted values, by nearest rank.
+inline int nearestRank(std::vector<int> const& sorted, double fraction) {
+    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    rank = std::max<size_t>(rank, 1);
+    return sorted[std::min(rank, sorted.size()) - 1];
+}
+
+// Plays the games with seeds first, first + 1, ... and sums them up.
+inline Summary measure(Player const& computer, unsigned first, int games,
+                       Setup const& setup = Setup()) {
+    Summary summary;
+    std::vector<int> shots;
+    for (int i = 0; i < games; ++i) {
+        Record const r = playSeed(computer, first + static_cast<unsigned>(i), setup);
+        shots.push_back(r.computerShots);
+        summary.totalShots += r.computerShots;
+        summary.computerWins += r.computerWon ? 1 : 0;
+        summary.expansions += r.expanded ? 1 : 0;
+        summary.signature = mix(summary.signature, r.trace);
+        summary.signature = mix(summary.signature, r.computerWon ? 1u : 0u);
+    }
+    summary.games = games;
+    if (games == 0) {
+        return summary;
+    }
+    std::sort(shots.begin(), shots.end());
+    summary.meanShots = static_cast<double>(summary.totalShots) / games;
+    summary.medianShots = nearestRank(shots, 0.5);
+    summary.p90Shots = nearestRank(shots, 0.9);
+    summary.worstShots = shots.back();
+    summary.bestShots = shots.front();
+    return summary;
+}
+
+} // namespace match
+
+#endif

@@ -1,0 +1,58 @@
+// The computer's play over a fixed set of seeded games, pinned: any change of
+// the opponent's choices, intended or not, changes these figures. After an
+// intended change, take the new figures from the failure message (and run
+// scripts/strength for the full figures of docs/strength.md).
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "../../bench/match.h"
+#include "computer.h"
+#include "literal_computer.h"
+
+namespace {
+
+struct Pinned {
+    bool hard;
+    long totalShots; // computer shots to sink the fleet, seeds 1 to 20
+    int computerWins;
+    uint64_t signature;
+};
+
+// A computer of the difficulty, made without its console line.
+std::unique_ptr<Computer> makeComputer(bool hard) {
+    match::Quiet quiet;
+    return std::unique_ptr<Computer>(new Computer(hard));
+}
+
+TEST(StrengthSignature, TwentySeededGamesPerDifficulty) {
+    for (Pinned const& pinned : {Pinned{false, 2096, 20, 0x40c3f0fb0d73741full},
+                                 Pinned{true, 1867, 20, 0x43bcfab0ba4d3e85ull}}) {
+        SCOPED_TRACE(pinned.hard ? "Hard" : "Easy");
+        match::Summary const s = match::measure(*makeComputer(pinned.hard), 1, 20);
+        EXPECT_EQ(pinned.totalShots, s.totalShots);
+        EXPECT_EQ(pinned.computerWins, s.computerWins);
+        EXPECT_EQ(pinned.signature, s.signature) << std::hex << "0x" << s.signature << "ull";
+    }
+}
+
+// The literal rules play the games of the series exactly alike (all of them
+// at Easy, the first ones at the slow literal Hard), so the pinned figures
+// are those of the intended opponent.
+TEST(StrengthSignature, LiteralPlayerPlaysTheSameGames) {
+    for (bool const hard : {false, true}) {
+        for (unsigned seed = 1; seed <= (hard ? 6u : 20u); ++seed) {
+            SCOPED_TRACE(std::string(hard ? "Hard" : "Easy") + " seed " + std::to_string(seed));
+            literal::LiteralComputer const oracle(hard);
+            match::Record const expected = match::playSeed(oracle, seed);
+            match::Record const actual = match::playSeed(*makeComputer(hard), seed);
+            EXPECT_EQ(expected.trace, actual.trace);
+            EXPECT_EQ(expected.computerShots, actual.computerShots);
+            EXPECT_EQ(expected.personShots, actual.personShots);
+            EXPECT_EQ(expected.computerWon, actual.computerWon);
+        }
+    }
+}
+
+} // namespace
