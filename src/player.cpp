@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -147,10 +148,11 @@ bool Player::play(Coord const& c, Player* opponent) {
     return true;
 }
 
+// Rounds down, not toward zero: truncation would give b + 1 for a negative b.
 int Player::random(int a, int b) {
     int const r = rand();
     double const u = r / (static_cast<double>(RAND_MAX) + 1.0);
-    return static_cast<int>(a + (static_cast<double>(b) + 1.0 - a) * u);
+    return static_cast<int>(std::floor(a + (static_cast<double>(b) + 1.0 - a) * u));
 }
 
 namespace {
