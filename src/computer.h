@@ -25,6 +25,7 @@ class Computer : public Player {
     // Squares of the picture where the ship could still lie if c were a miss.
     int testSituation(Ship const* ship, Coord const& c) override;
     bool play(Player* opponent) override;
+    using Player::play;
 
   private:
     // The squares worth a shot this move, in the order they are drawn from.

@@ -13,6 +13,7 @@ class Human : public Player {
     void null() override;
     int testSituation(Ship const* ship, Coord const& c) override;
     bool play(Player* opponent) override;
+    using Player::play;
 };
 
 #endif
