@@ -1,0 +1,365 @@
+// An event storm against the real game window: thousands of random X events
+// (pointer motion, presses and releases of the three buttons, also held
+// across motion, key strokes of everything but Q), mixed with resizes of the
+// window from a few pixels up to the whole screen and full-screen toggles.
+// Every so often the program must show it still answers: after the window is
+// resized it draws a frame of the new size. At the end Q must end it with
+// status 0 and "Exiting Battleship game..." as its last line, and nothing a
+// sanitizer reports may appear on its standard error.
+//
+//   storm [--events N] [--seed S] [--out PREFIX] GAME [GAME ARGUMENTS...]
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "x_client.h"
+
+namespace {
+
+using xclient::Game;
+using xclient::Geometry;
+using xclient::X;
+
+// The window's clear colour, 0xRRGGBB: what the corner of every frame shows.
+long const CLEAR = 0x274EA1;
+// The size a window is given to see whether the program draws it anew.
+int const PROBE_WIDTH = 400;
+int const PROBE_HEIGHT = 300;
+// Events between two checks that the program answers.
+int const CHECK_EVERY = 1000;
+// Seconds the program may take to catch up with the events sent so far.
+double const ANSWER_TIME = 120.0;
+
+struct Counts {
+    long events = 0;
+    long motions = 0;
+    long buttons = 0;
+    long keys = 0;
+    long resizes = 0;
+    long fullScreenKeys = 0;
+    long checks = 0;
+};
+
+class Storm {
+  public:
+    Storm(X& x, Game& game, Window window, unsigned seed)
+        : x(x), game(game), window(window), random(seed) {}
+
+    // Sends the given number of events; false as soon as a check fails.
+    bool run(long total) {
+        while (counts.events < total) {
+            long const before = counts.events;
+            step();
+            if (counts.events / 100 != before / 100 && !game.running()) {
+                return fail("the program ended during the storm (" + game.howEnded() + ")");
+            }
+            if (counts.events / CHECK_EVERY != before / CHECK_EVERY && !answers()) {
+                return false;
+            }
+        }
+        return answers();
+    }
+
+    // Q, with the pointer on the window and the keyboard given to it.
+    bool quit() {
+        releaseAll();
+        x.moveResize(window, 100, 100, 800, 600);
+        x.focus(window);
+        x.motion(400, 400);
+        x.tap(XK_q);
+        if (!game.waitExit(ANSWER_TIME)) {
+            return fail("Q did not end the program");
+        }
+        if (!game.exitedWith(0)) {
+            return fail("Q ended the program with " + game.howEnded());
+        }
+        if (game.lastLine() != "Exiting Battleship game...") {
+            return fail("the last line written is \"" + game.lastLine() + "\"");
+        }
+        return true;
+    }
+
+    Counts const& getCounts() const { return counts; }
+
+  private:
+    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+
+    // One random action: a motion, a button, a key stroke or a resize.
+    void step() {
+        int const dice = uniform(0, 99);
+        if (dice < 35) {
+            moveSomewhere();
+        } else if (dice < 55) {
+            pressOrRelease();
+        } else if (dice < 67) {
+            clickSomewhere();
+        } else if (dice < 95) {
+            strikeKey();
+        } else {
+            resizeWindow();
+        }
+    }
+
+    void moveSomewhere() {
+        Geometry const g = x.geometry(window);
+        if (chance(0.85) && g.width > 0 && g.height > 0) {
+            x.motion(g.x + uniform(0, g.width - 1), g.y + uniform(0, g.height - 1));
+        } else {
+            x.motion(uniform(0, x.screenWidth - 1), uniform(0, x.screenHeight - 1));
+        }
+        ++counts.motions;
+        ++counts.events;
+    }
+
+    // A whole click of the left or middle button, mostly on the right half of
+    // the window, where the board that is fired at lies: games get played out.
+    void clickSomewhere() {
+        Geometry const g = x.geometry(window);
+        if (g.width < 2 || g.height < 1) {
+            moveSomewhere();
+            return;
+        }
+        int const from = chance(0.8) ? g.width / 2 : 0;
+        x.motion(g.x + uniform(from, g.width - 1), g.y + uniform(0, g.height - 1));
+        unsigned const b = chance(0.8) ? 1 : 2;
+        x.button(b, true);
+        x.button(b, false);
+        counts.events += 3;
+        ++counts.motions;
+        counts.buttons += 2;
+    }
+
+    // Presses a button that is up, or releases one held down; held buttons
+    // stay down across the motions in between. Wheel steps now and then.
+    void pressOrRelease() {
+        if (!held.empty() && chance(0.6)) {
+            size_t const i = static_cast<size_t>(uniform(0, static_cast<int>(held.size()) - 1));
+            x.button(held[i], false);
+            held.erase(held.begin() + static_cast<long>(i));
+        } else if (chance(0.05)) {
+            unsigned const wheel = static_cast<unsigned>(uniform(4, 5));
+            x.button(wheel, true);
+            x.button(wheel, false);
+            ++counts.events;
+            ++counts.buttons;
+        } else {
+            unsigned const b = static_cast<unsigned>(uniform(1, 3));
+            for (unsigned h : held) {
+                if (h == b) {
+                    return;
+                }
+            }
+            x.button(b, true);
+            held.push_back(b);
+        }
+        ++counts.buttons;
+        ++counts.events;
+    }
+
+    void releaseAll() {
+        for (unsigned b : held) {
+            x.button(b, false);
+            ++counts.events;
+        }
+        held.clear();
+    }
+
+    // Any key but Q: N now and then, S, F, other letters in both cases,
+    // digits, space, and control characters (Return, Tab, Escape, BackSpace,
+    // Delete, Control with a letter).
+    void strikeKey() {
+        int const dice = uniform(0, 99);
+        KeySym sym = XK_space;
+        bool shift = chance(0.3);
+        bool control = false;
+        if (dice < 1) {
+            sym = XK_n;
+        } else if (dice < 14) {
+            sym = XK_s;
+        } else if (dice < 18) {
+            sym = XK_f;
+            ++counts.fullScreenKeys;
+        } else if (dice < 48) {
+            sym = otherLetter();
+        } else if (dice < 63) {
+            sym = XK_0 + uniform(0, 9);
+            shift = false;
+        } else if (dice < 73) {
+            sym = XK_space;
+        } else if (dice < 88) {
+            KeySym const controls[] = {XK_Return, XK_Tab, XK_Escape, XK_BackSpace, XK_Delete};
+            sym = controls[uniform(0, 4)];
+            shift = false;
+        } else {
+            sym = otherLetter();
+            control = true;
+            shift = false;
+        }
+        x.tap(sym, shift, control);
+        counts.events += 2 + (shift ? 2 : 0) + (control ? 2 : 0);
+        ++counts.keys;
+    }
+
+    // A letter other than Q, N, S and F, which have their own share.
+    KeySym otherLetter() {
+        while (true) {
+            KeySym const sym = XK_a + uniform(0, 25);
+            if (sym != XK_q && sym != XK_n && sym != XK_s && sym != XK_f) {
+                return sym;
+            }
+        }
+    }
+
+    // Tiny, middling or as big as the screen, anywhere on it.
+    void resizeWindow() {
+        int w = 0, h = 0;
+        int const dice = uniform(0, 9);
+        if (dice < 4) {
+            w = uniform(1, 8);
+            h = uniform(1, 8);
+        } else if (dice < 7) {
+            w = uniform(9, 700);
+            h = uniform(9, 500);
+        } else {
+            w = uniform(700, x.screenWidth);
+            h = uniform(500, x.screenHeight);
+        }
+        x.moveResize(window, uniform(0, x.screenWidth - w), uniform(0, x.screenHeight - h), w, h);
+        ++counts.resizes;
+        ++counts.events;
+    }
+
+    // Whether the program still runs and answers: shrunk to two pixels and
+    // grown again, the window's far corner must show a frame of the new size
+    // (the corner was never drawn at that size before). Until the program has
+    // caught up with the storm, a full-screen toggle still in its queue may
+    // move the window after the probe; the probe is then repeated.
+    bool answers() {
+        ++counts.checks;
+        releaseAll();
+        if (!game.running()) {
+            return fail("the program ended (" + game.howEnded() + ")");
+        }
+        double const end = xclient::now() + ANSWER_TIME;
+        while (xclient::now() < end) {
+            int const px = uniform(0, x.screenWidth - PROBE_WIDTH);
+            int const py = uniform(0, x.screenHeight - PROBE_HEIGHT);
+            x.moveResize(window, px, py, 2, 2);
+            x.sync();
+            x.moveResize(window, px, py, PROBE_WIDTH, PROBE_HEIGHT);
+            x.sync();
+            bool const drawn = xclient::waitFor(5.0, [&] {
+                Geometry const g = x.geometry(window);
+                return g.width == PROBE_WIDTH && g.height == PROBE_HEIGHT &&
+                       x.pixel(window, PROBE_WIDTH - 3, PROBE_HEIGHT - 3) == CLEAR;
+            });
+            if (drawn) {
+                return clean();
+            }
+            if (!game.running()) {
+                return fail("the program ended (" + game.howEnded() + ")");
+            }
+        }
+        return fail("the program drew no frame of the new size within " +
+                    std::to_string(static_cast<int>(ANSWER_TIME)) + " s");
+    }
+
+    // No failed turn on the output, no sanitizer report on the error output.
+    bool clean() {
+        if (game.out().find("Second player can't play!") != std::string::npos) {
+            return fail("a turn failed: \"Second player can't play!\"");
+        }
+        if (xclient::hasSanitizerReport(game.err())) {
+            return fail("a sanitizer reported an error");
+        }
+        return true;
+    }
+
+    bool fail(std::string const& what) {
+        std::fprintf(stderr, "storm: after %ld events: %s\n", counts.events, what.c_str());
+        return false;
+    }
+
+    X& x;
+    Game& game;
+    Window window;
+    std::mt19937 random;
+    std::vector<unsigned> held;
+    Counts counts;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: storm [--events N] [--seed S] [--out PREFIX] GAME [ARGS...]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+// Starts the game, runs the storm, quits, and reports.
+int main(int argc, char** argv) {
+    long events = 20000;
+    unsigned seed = 1;
+    std::string prefix = "storm";
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        std::string const option = argv[i];
+        if (option == "--events") {
+            events = std::stol(argv[i + 1]);
+        } else if (option == "--seed") {
+            seed = static_cast<unsigned>(std::stoul(argv[i + 1]));
+        } else if (option == "--out") {
+            prefix = argv[i + 1];
+        } else {
+            usage();
+        }
+    }
+    if (i >= argc) {
+        usage();
+    }
+    std::vector<std::string> const command(argv + i, argv + argc);
+
+    X x;
+    Game game(command, prefix);
+    Window const window = x.waitForGame(120);
+    bool passed = window != 0 && xclient::waitFor(60, [&] {
+                      return game.out().find("Rendering game...") != std::string::npos;
+                  });
+    if (!passed) {
+        std::fprintf(stderr, "storm: the game window did not appear (%s)\n",
+                     game.howEnded().c_str());
+    }
+    Storm storm(x, game, window, seed);
+    double const start = xclient::now();
+    passed = passed && storm.run(events) && storm.quit();
+    double const seconds = xclient::now() - start;
+
+    std::string const out = game.out();
+    std::string const err = game.err();
+    if (xclient::hasSanitizerReport(err)) {
+        passed = false;
+        std::fprintf(stderr, "storm: sanitizer report on the game's standard error:\n%s\n",
+                     err.c_str());
+    } else if (!passed && !err.empty()) {
+        std::fprintf(stderr, "storm: the game's standard error:\n%s\n", err.c_str());
+    }
+    Counts const& c = storm.getCounts();
+    int const won = xclient::countLines(out, "Player #0 won.");
+    int const lost = xclient::countLines(out, "Player #1 won.");
+    std::printf("storm: %ld events in %.1f s (%ld motions, %ld buttons, %ld keys of which %ld F, "
+                "%ld resizes), %ld answer checks, games won %d / lost %d: %s\n",
+                c.events, seconds, c.motions, c.buttons, c.keys, c.fullScreenKeys, c.resizes,
+                c.checks, won, lost, passed ? "passed" : "FAILED");
+    if (!passed) {
+        std::vector<std::string> const l = xclient::lines(out);
+        std::fprintf(stderr, "storm: last lines of the game's output:\n");
+        for (size_t k = l.size() > 10 ? l.size() - 10 : 0; k < l.size(); ++k) {
+            std::fprintf(stderr, "  %s\n", l[k].c_str());
+        }
+    }
+    return passed ? 0 : 1;
+}
