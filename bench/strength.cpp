@@ -14,6 +14,7 @@
 #include "computer.h"
 #include "match.h"
 
+// Plays both series and prints one table row per difficulty.
 int main(int argc, char** argv) {
     int const games = argc > 1 ? std::atoi(argv[1]) : 10000;
     unsigned const first = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;

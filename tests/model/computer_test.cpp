@@ -263,6 +263,7 @@ TEST(ComputerMove, DrawsFromTheRightSquaresInOrder) {
     }
 }
 
+// The one remaining place is where the ship is: the hunting shot hits it.
 TEST(ComputerMove, HardHitsTheLastPlaceOfTheBiggestShip) {
     for (unsigned seed = 1; seed <= 10; ++seed) {
         std::unique_ptr<Duel> duel = build(lastPlace, true);
@@ -310,6 +311,7 @@ TEST(ComputerMove, MissAtOneEndSendsTheShotsToTheOtherUntilTheSinking) {
     }
 }
 
+// After null() a computer that was following a ship draws from every unfired square.
 TEST(ComputerMove, NullReturnsToHunting) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::unique_ptr<Duel> duel = build(rowOfTwo, false);
@@ -371,6 +373,7 @@ TEST(ComputerMove, DeclinesWhenNoSquareQualifies) {
     }
 }
 
+// The console line of the constructor; a clone keeps the difficulty and writes nothing.
 TEST(Computer, ConstructionAnnouncesTheDifficultyAndCloneIsSilent) {
     for (bool const hard : {true, false}) {
         std::unique_ptr<Computer> computer;
@@ -493,6 +496,7 @@ void playAgainstTheOracle(OracleGame const& g) {
 
 std::vector<int> const defaultFleet{5, 5, 4, 4, 4, 3, 3, 3, 3, 2, 2, 2};
 
+// The game's boards, long thin ones and a 40 x 40 one, then random small ones.
 TEST(ComputerOracle, EveryMoveFollowsTheLiteralRules) {
     std::vector<OracleGame> games{
         {Coord(14, 14), defaultFleet, true, 1},   {Coord(14, 10), defaultFleet, true, 2},

@@ -146,6 +146,7 @@ Outcome play(SoakGame const& g) {
     return outcome;
 }
 
+// The game's board, fleet, difficulty and seed, for a failure message.
 std::string describe(SoakGame const& g) {
     return std::to_string(g.size.x) + "x" + std::to_string(g.size.y) + " fleet " +
            std::to_string(g.fleet.carriers) + "/" + std::to_string(g.fleet.battleships) + "/" +
@@ -165,6 +166,7 @@ int randomGames() {
 
 Fleet const defaultFleet{2, 3, 4, 3};
 
+// The game's own boards and a few that must grow, at both difficulties.
 TEST(Soak, FixedBoards) {
     struct Board {
         Coord size;
@@ -195,6 +197,7 @@ TEST(Soak, FixedBoards) {
     EXPECT_GT(wins[1], 0) << "no game ended with the computer's win";
 }
 
+// Random boards and fleets, alternating the difficulty.
 TEST(Soak, RandomBoards) {
     int const games = randomGames();
     int wins[2] = {0, 0};

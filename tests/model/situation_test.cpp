@@ -198,6 +198,9 @@ std::vector<Coord> boardSizes() {
     return sizes;
 }
 
+// For every ship length and no ship: the count, each square's answer (and
+// the squares around the board) and the count after a miss at each queried
+// square, also through the computer's testSituation.
 TEST(Situation, MatchesTheLiteralCountsOnRandomPositions) {
     std::vector<Coord> const sizes = boardSizes();
     std::vector<std::unique_ptr<Ship>> queried;

@@ -26,6 +26,7 @@ std::unique_ptr<Computer> makeComputer(bool hard) {
     return std::unique_ptr<Computer>(new Computer(hard));
 }
 
+// Seeds 1 to 20 of the strength series at each difficulty.
 TEST(StrengthSignature, TwentySeededGamesPerDifficulty) {
     for (Pinned const& pinned : {Pinned{false, 2096, 20, 0x40c3f0fb0d73741full},
                                  Pinned{true, 1867, 20, 0x43bcfab0ba4d3e85ull}}) {

@@ -271,6 +271,7 @@ class TurnWatch {
     std::vector<Coord> const& computerShots() const { return shots; }
 
   private:
+    // The turn just played: what changed on each own board, and why.
     std::string checkTurn(Coord const& c, bool result) {
         std::vector<Coord> const onComputer = changed(computerBoard, *game.player1->ownField);
         std::vector<Coord> const onPerson = changed(personBoard, *game.player0->ownField);
@@ -307,11 +308,13 @@ class TurnWatch {
         return "";
     }
 
+    // Whether a shot of the person at c could be made before the turn.
     bool valid(Coord const& c) const {
         return winnerBefore == nullptr && !game.player1->ownField->isOutOfRange(c.x, c.y) &&
                computerBoard.cells[index(c)] == CELL_EMPTY;
     }
 
+    // Position of a square in a snapshot.
     size_t index(Coord const& c) const {
         return static_cast<size_t>(c.y) * personBoard.width + c.x;
     }
@@ -336,6 +339,7 @@ class TurnWatch {
         return true;
     }
 
+    // Takes the state the next turn starts from.
     void remember() {
         personBoard = snapshot(*game.player0->ownField);
         computerBoard = snapshot(*game.player1->ownField);
