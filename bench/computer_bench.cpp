@@ -30,11 +30,22 @@ void timeMoves(benchmark::State& state, Player& mover, Position& p) {
     }
 }
 
-// Squares of the position and the number of hunting candidates of a Hard move.
-void describe(benchmark::State& state, Position const& p) {
-    Situation const s(p.picture(), p.standIn.getNotDestroyedShipBiggest());
+// Squares of the board, and the candidates of a move of the given difficulty
+// from the position (for the view: the squares that show a number).
+void describe(benchmark::State& state, Position const& p, bool hard) {
+    Computer const& computer = p.computer();
+    Ship const* biggest = p.standIn.getNotDestroyedShipBiggest();
+    Ship const* smallest = p.standIn.getNotDestroyedShipSmallest();
+    size_t candidates = 0;
+    if (hard && computer.lastHit.isNull()) {
+        candidates = static_cast<size_t>(Situation(p.picture(), biggest).getCount());
+    } else {
+        candidates = literal::candidates(p.picture(), computer.lastHit, computer.axis, hard,
+                                         biggest, smallest)
+                         .size();
+    }
     state.counters["squares"] = static_cast<double>(p.side) * p.side;
-    state.counters["candidates"] = s.getCount();
+    state.counters["candidates"] = static_cast<double>(candidates);
 }
 
 // One move of the game's own computer, Hard or Easy.
@@ -45,7 +56,7 @@ void move(benchmark::State& state, bool hard, bool targeting) {
     computer.hard = hard;
     timeMoves(state, computer, p);
     computer.hard = was;
-    describe(state, p);
+    describe(state, p, hard);
 }
 
 // One move of the literal computer on the same picture, in the same state.
@@ -57,7 +68,7 @@ void literalMove(benchmark::State& state, bool hard, bool targeting) {
     mover.axis = p.computer().axis;
     timeMoves(state, mover, p);
     mover.enemyField = nullptr; // borrowed from the game
-    describe(state, p);
+    describe(state, p, hard);
 }
 
 // The computer's view of one frame with the game's own code: one Situation
@@ -115,7 +126,7 @@ void BM_View_Fast(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(viewFast(p.picture(), ship));
     }
-    describe(state, p);
+    describe(state, p, true);
 }
 
 void BM_View_Literal(benchmark::State& state) {
@@ -130,7 +141,7 @@ void BM_View_Literal(benchmark::State& state) {
     if (sum != viewFast(p.picture(), ship)) {
         state.SkipWithError("the literal and the fast view disagree");
     }
-    describe(state, p);
+    describe(state, p, true);
 }
 
 // The part every fast version shares: one Situation of the whole picture.
@@ -141,7 +152,7 @@ void BM_SituationBuild(benchmark::State& state) {
         Situation const situation(p.picture(), ship);
         benchmark::DoNotOptimize(situation.getCount());
     }
-    describe(state, p);
+    describe(state, p, true);
 }
 
 // Sizes where every version finishes quickly, and the ones where the literal
