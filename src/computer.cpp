@@ -42,14 +42,13 @@ void Computer::followLine(std::vector<Coord>& list, int dx, int dy) const {
     }
 }
 
-std::vector<Coord> Computer::candidates(Ship const* biggest, Ship const* smallest) const {
+std::vector<Coord> Computer::candidates(Situation const* situation, Ship const* smallest) const {
     std::vector<Coord> list;
     if (lastHit.isNull()) {
-        if (hard) {
-            Situation const situation(*enemyField, biggest);
+        if (situation != nullptr) {
             for (int x = 0; x < enemyField->width; ++x) {
                 for (int y = 0; y < enemyField->height; ++y) {
-                    if (situation.isTargetable(x, y)) {
+                    if (situation->isTargetable(x, y)) {
                         list.emplace_back(x, y);
                     }
                 }
@@ -80,14 +79,11 @@ std::vector<Coord> Computer::candidates(Ship const* biggest, Ship const* smalles
     return list;
 }
 
-// One Situation answers every candidate's count: the same numbers as calling
+// The situation answers every candidate's count: the same numbers as calling
 // testSituation for each, without scanning the board once per candidate.
-std::vector<Coord> Computer::best(std::vector<Coord> const& list, Ship const* biggest) const {
+std::vector<Coord> Computer::best(std::vector<Coord> const& list,
+                                  Situation const& situation) const {
     std::vector<Coord> kept;
-    if (list.empty()) {
-        return kept;
-    }
-    Situation const situation(*enemyField, biggest);
     int bestCount = 0;
     for (Coord const& c : list) {
         int const n = situation.countIfMiss(c);
@@ -105,9 +101,14 @@ std::vector<Coord> Computer::best(std::vector<Coord> const& list, Ship const* bi
 bool Computer::play(Player* opponent) {
     Ship const* smallest = opponent->getNotDestroyedShipSmallest();
     Ship const* biggest = opponent->getNotDestroyedShipBiggest();
-    std::vector<Coord> list = candidates(biggest, smallest);
+    std::vector<Coord> list;
     if (hard) {
-        list = best(list, biggest);
+        // The picture stays the same for the whole choice: one situation serves
+        // both the hunt and the filter.
+        Situation const situation(*enemyField, biggest);
+        list = best(candidates(&situation, smallest), situation);
+    } else {
+        list = candidates(nullptr, smallest);
     }
     if (list.empty()) {
         return false;

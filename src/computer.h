@@ -5,6 +5,7 @@
 
 #include "coord.h"
 #include "player.h"
+#include "situation.h"
 
 // The player that chooses its own shots. It hunts over the whole board until
 // a hit, then follows the damaged ship (its neighbours, then the ends of the
@@ -29,9 +30,10 @@ class Computer : public Player {
 
   private:
     // The squares worth a shot this move, in the order they are drawn from.
-    std::vector<Coord> candidates(Ship const* biggest, Ship const* smallest) const;
+    // Hard hunts where the situation of the biggest ship allows; Easy ignores it.
+    std::vector<Coord> candidates(Situation const* situation, Ship const* smallest) const;
     // Hard's filter: the candidates with the lowest count for the biggest ship.
-    std::vector<Coord> best(std::vector<Coord> const& list, Ship const* biggest) const;
+    std::vector<Coord> best(std::vector<Coord> const& list, Situation const& situation) const;
     void addIfTargetable(std::vector<Coord>& list, int x, int y) const;
     void followLine(std::vector<Coord>& list, int dx, int dy) const;
 };

@@ -4,56 +4,76 @@ Situation::Situation(Field const& picture, Ship const* ship)
     : width(picture.isOutOfRange(0, 0) ? 0 : picture.width),
       height(picture.isOutOfRange(0, 0) ? 0 : picture.height),
       size(ship == nullptr ? 0 : ship->getSize()), count(0) {
-    size_t const n = static_cast<size_t>(width) * height;
-    open.assign(n, 1);
-    rowFirst.assign(n, 0);
-    rowLast.assign(n, 0);
-    colFirst.assign(n, 0);
-    colLast.assign(n, 0);
-    counted.assign(n, 0);
-    if (n == 0) {
+    flags.assign(static_cast<size_t>(width) * height, 0);
+    if (flags.empty() || size <= 0) {
         return;
     }
     for (int y = 0; y < height; ++y) {
+        int32_t const* cells = picture.cells[y];
         for (int x = 0; x < width; ++x) {
-            if (picture.get(x, y) == CELL_MISS) {
-                open[index(x, y)] = 0;
+            if (cells[x] != CELL_MISS) {
+                flags[index(x, y)] = OPEN;
             }
-            if (picture.getShip(x, y) != nullptr) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        if (onBoard(x + dx, y + dy)) {
-                            open[index(x + dx, y + dy)] = 0;
-                        }
+        }
+    }
+    // Ships of the picture close their own squares and the ring around them.
+    for (int y = 0; y < height; ++y) {
+        Ship* const* ships = picture.ships[y];
+        for (int x = 0; x < width; ++x) {
+            if (ships[x] == nullptr) {
+                continue;
+            }
+            for (int ny = y - 1; ny <= y + 1; ++ny) {
+                for (int nx = x - 1; nx <= x + 1; ++nx) {
+                    if (onBoard(nx, ny)) {
+                        flags[index(nx, ny)] &= static_cast<unsigned char>(~OPEN);
                     }
                 }
             }
         }
     }
+    // Runs of open squares long enough for the ship, along rows then columns.
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            size_t const i = index(x, y);
-            rowFirst[i] = (x > 0 && open[i - 1] && open[i]) ? rowFirst[i - 1] : x;
-            colFirst[i] = (y > 0 && open[i - width] && open[i]) ? colFirst[i - width] : y;
+        int x = 0;
+        while (x < width) {
+            if (!(flags[index(x, y)] & OPEN)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < width && (flags[index(end, y)] & OPEN)) {
+                ++end;
+            }
+            if (end - x >= size) {
+                for (int k = x; k < end; ++k) {
+                    flags[index(k, y)] |= ALONG;
+                }
+            }
+            x = end;
         }
     }
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = width - 1; x >= 0; --x) {
-            size_t const i = index(x, y);
-            rowLast[i] = (x + 1 < width && open[i + 1] && open[i]) ? rowLast[i + 1] : x;
-            colLast[i] = (y + 1 < height && open[i + width] && open[i]) ? colLast[i + width] : y;
+    std::vector<int> runStart(static_cast<size_t>(width), -1);
+    for (int y = 0; y <= height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool const open = y < height && (flags[index(x, y)] & OPEN);
+            if (open && runStart[x] < 0) {
+                runStart[x] = y;
+            } else if (!open && runStart[x] >= 0) {
+                if (y - runStart[x] >= size) {
+                    for (int k = runStart[x]; k < y; ++k) {
+                        flags[index(x, k)] |= ACROSS;
+                    }
+                }
+                runStart[x] = -1;
+            }
         }
     }
-    if (size <= 0) {
-        return;
-    }
     for (int y = 0; y < height; ++y) {
+        int32_t const* cells = picture.cells[y];
         for (int x = 0; x < width; ++x) {
-            size_t const i = index(x, y);
-            bool const along = rowLast[i] - rowFirst[i] + 1 >= size;
-            bool const across = colLast[i] - colFirst[i] + 1 >= size;
-            if (open[i] && picture.get(x, y) == CELL_EMPTY && (along || across)) {
-                counted[i] = 1;
+            unsigned char& f = flags[index(x, y)];
+            if (cells[x] == CELL_EMPTY && (f & (ALONG | ACROSS))) {
+                f |= COUNTED;
                 ++count;
             }
         }
@@ -61,7 +81,7 @@ Situation::Situation(Field const& picture, Ship const* ship)
 }
 
 bool Situation::isTargetable(int x, int y) const {
-    return onBoard(x, y) && counted[index(x, y)];
+    return has(x, y, COUNTED);
 }
 
 int Situation::getCount() const {
@@ -72,43 +92,32 @@ int Situation::countIfMiss(Coord const& c) const {
     if (!onBoard(c.x, c.y)) {
         return count;
     }
-    size_t const i = index(c.x, c.y);
-    int loss = counted[i] ? 1 : 0;
+    int loss = has(c.x, c.y, COUNTED) ? 1 : 0;
     // A closed square lies in no run: a miss there changes no placement.
-    if (!open[i] || size <= 0) {
+    if (!has(c.x, c.y, OPEN)) {
         return count - loss;
     }
-    return count - loss - lineLoss(c, false) - lineLoss(c, true);
+    loss += sideLoss(c, -1, 0) + sideLoss(c, 1, 0) + sideLoss(c, 0, -1) + sideLoss(c, 0, 1);
+    return count - loss;
 }
 
-// Only placements through c are lost, so only squares of c's row (or column)
-// within one ship length of it can lose their last placement. Such a square
-// keeps being counted if the crossing direction still fits the ship, or if
-// its run, cut at c, is still long enough.
-int Situation::lineLoss(Coord const& c, bool vertical) const {
-    int const m = size - 1;
-    size_t const ci = index(c.x, c.y);
-    int const p = vertical ? c.y : c.x;
-    int const first = vertical ? colFirst[ci] : rowFirst[ci];
-    int const last = vertical ? colLast[ci] : rowLast[ci];
+// A miss at c only removes placements through c. On one side of c along a
+// line, the open squares next to c keep a placement in that direction only
+// if at least a ship's length of them remains; otherwise each of them loses
+// it, and stops being counted unless it fits the ship the other way.
+int Situation::sideLoss(Coord const& c, int dx, int dy) const {
+    unsigned char const crossing = dx != 0 ? ACROSS : ALONG;
+    int run = 0;
+    while (run < size && has(c.x + dx * (run + 1), c.y + dy * (run + 1), OPEN)) {
+        ++run;
+    }
+    if (run >= size) {
+        return 0;
+    }
     int loss = 0;
-    int const from = p - m > first ? p - m : first;
-    int const to = p + m < last ? p + m : last;
-    for (int q = from; q <= to; ++q) {
-        if (q == p) {
-            continue;
-        }
-        size_t const i = vertical ? index(c.x, q) : index(q, c.y);
-        if (!counted[i]) {
-            continue;
-        }
-        bool const crossing = vertical ? (rowLast[i] - rowFirst[i] + 1 >= size)
-                                       : (colLast[i] - colFirst[i] + 1 >= size);
-        if (crossing) {
-            continue;
-        }
-        int const runLength = q < p ? p - first : last - p;
-        if (runLength < size) {
+    for (int k = 1; k <= run; ++k) {
+        unsigned char const f = flags[index(c.x + dx * k, c.y + dy * k)];
+        if ((f & COUNTED) && !(f & crossing)) {
             ++loss;
         }
     }
