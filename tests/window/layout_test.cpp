@@ -1,0 +1,213 @@
+// The window's size and position, the layout of the boards for a window size,
+// and the mapping of pointer positions to squares.
+
+#include "window_fixture.h"
+
+namespace window {
+namespace {
+
+// Shows another game in the window for the life of the guard.
+class ShowGame {
+  public:
+    ShowGame(Display& display, Battleships& game)
+        : display(display), game(display.game), player(display.player), field(display.field) {
+        display.game = &game;
+        display.player = game.player0;
+        display.field = game.player0->ownField;
+    }
+    ~ShowGame() {
+        display.game = game;
+        display.player = player;
+        display.field = field;
+    }
+
+  private:
+    Display& display;
+    Battleships* game;
+    Player* player;
+    Field* field;
+};
+
+using LayoutTest = WindowTest;
+
+// The window's client size and its position on the screen.
+void expectWindowedGeometry() {
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1599);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 899);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_X), 160);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_Y), 70);
+}
+
+// The screen is 1920 x 1080: 1920 / 1.2f truncates to 1599, and the window is
+// centred across and raised 20 pixels above the middle.
+TEST_F(LayoutTest, WindowedSizeAndPositionFollowTheScreen) {
+    ASSERT_EQ(glutGet(GLUT_SCREEN_WIDTH), 1920);
+    ASSERT_EQ(glutGet(GLUT_SCREEN_HEIGHT), 1080);
+    // As the window first appeared.
+    EXPECT_EQ(window.initial.width, 1599);
+    EXPECT_EQ(window.initial.height, 899);
+    EXPECT_EQ(window.initial.x, 160);
+    EXPECT_EQ(window.initial.y, 70);
+
+    // And again after another size and position.
+    glutPositionWindow(10, 10);
+    ASSERT_TRUE(window.resize(700, 500));
+    ASSERT_TRUE(window.pumpUntil([] { return glutGet(GLUT_WINDOW_X) == 10; }));
+
+    display.reshape();
+    ASSERT_TRUE(window.pumpUntil([&] {
+        return glutGet(GLUT_WINDOW_WIDTH) == 1599 && glutGet(GLUT_WINDOW_X) == 160 &&
+               display.width == 1599;
+    }));
+    expectWindowedGeometry();
+    // The toolkit reported the new size and the layout followed it.
+    EXPECT_EQ(display.width, 1599);
+    EXPECT_EQ(display.height, 899);
+}
+
+// F toggles full screen and back; the layout follows each change of size.
+// Without a window manager the toolkit itself puts the window back where it
+// was before full screen, so this starts from the windowed geometry.
+TEST_F(LayoutTest, FullScreenToggleAndBack) {
+    display.reshape();
+    ASSERT_TRUE(window.pumpUntil([&] { return display.width == 1599; }));
+
+    Display::onKeyboard('f', 0, 0);
+    EXPECT_TRUE(display.fullscreen);
+    ASSERT_TRUE(window.pumpUntil([&] { return display.width == 1920; }));
+    EXPECT_EQ(glutGet(GLUT_FULL_SCREEN), 1);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 1080);
+    EXPECT_EQ(display.height, 1080);
+
+    Display::onKeyboard('F', 0, 0);
+    EXPECT_FALSE(display.fullscreen);
+    ASSERT_TRUE(window.pumpUntil([&] { return display.width == 1599; }));
+    EXPECT_EQ(glutGet(GLUT_FULL_SCREEN), 0);
+    expectWindowedGeometry();
+    EXPECT_EQ(display.height, 899);
+}
+
+struct LayoutCase {
+    Coord board;
+    int w, h;
+    float fieldWidth, fieldHeight, left, spacing, top, square, padding, rightBoard;
+};
+
+// Layouts of window sizes and boards: the width-limited case, a window so
+// flat that the boards shrink to keep 30 pixels above and below, and a tall
+// board that is height-limited in the same window.
+TEST_F(LayoutTest, LayoutOfBoardAndWindowSizes) {
+    LayoutCase const cases[] = {
+        {Coord(14, 14), 660, 400, 300, 300, 20, 20, 50, 20, 2.5f, 340},
+        {Coord(14, 14), 660, 150, 90, 90, 230, 20, 30, 6, 0.75f, 340},
+        {Coord(14, 19), 660, 400, 255, 340, 65, 20, 30, 17, 2.125f, 340},
+        {Coord(14, 14), 1320, 800, 600, 600, 40, 40, 100, 40, 5, 680},
+    };
+    for (LayoutCase const& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.board.x << "x" << c.board.y << " board in " << c.w << "x" << c.h);
+        auto const game = makeGame(c.board);
+        ASSERT_EQ(game->size, c.board);
+        ShowGame const shown(display, *game);
+        Display::onResize(c.w, c.h);
+        EXPECT_FLOAT_EQ(display.width, c.w);
+        EXPECT_FLOAT_EQ(display.height, c.h);
+        EXPECT_FLOAT_EQ(display.fieldWidth, c.fieldWidth);
+        EXPECT_FLOAT_EQ(display.fieldHeight, c.fieldHeight);
+        EXPECT_FLOAT_EQ(display.left, c.left);
+        EXPECT_FLOAT_EQ(display.spacing, c.spacing);
+        EXPECT_FLOAT_EQ(display.top, c.top);
+        EXPECT_FLOAT_EQ(display.squareWidth, c.square);
+        EXPECT_FLOAT_EQ(display.squareHeight, c.square);
+        EXPECT_FLOAT_EQ(display.paddingX, c.padding);
+        EXPECT_FLOAT_EQ(display.paddingY, c.padding);
+        EXPECT_FLOAT_EQ(display.left + display.fieldWidth + display.spacing, c.rightBoard);
+    }
+}
+
+struct MappingCase {
+    Coord board;
+    bool ready;
+    int x, y;
+    Coord expected;
+};
+
+// Pointer positions to squares in a 660 x 400 window: the squares and the
+// positions that map to no square (label column and row, between the
+// boards, the board not in use in the phase).
+TEST_F(LayoutTest, PositionsMapToSquaresOfTheBoardInUse) {
+    MappingCase const cases[] = {
+        // 14 x 14 while placing: the left board from x = 20, y = 50.
+        {Coord(14, 14), false, 50, 80, Coord(0, 0)},
+        {Coord(14, 14), false, 30, 80, Coord()},     // label column
+        {Coord(14, 14), false, 50, 60, Coord()},     // label row
+        {Coord(14, 14), false, 330, 80, Coord()},    // between the boards
+        {Coord(14, 14), false, 60, 90, Coord(1, 1)}, // grid lines belong right and below
+        {Coord(14, 14), false, 319, 349, Coord(13, 13)},
+        {Coord(14, 14), false, 320, 200, Coord()}, // right edge of the board
+        {Coord(14, 14), false, 100, 350, Coord()}, // bottom edge of the board
+        {Coord(14, 14), false, 370, 80, Coord()},  // the right board is not in use yet
+        {Coord(14, 14), false, 5, 5, Coord()},
+        {Coord(14, 14), false, -30, -30, Coord()},
+        // 14 x 14 once ready: the right board from x = 340.
+        {Coord(14, 14), true, 370, 80, Coord(0, 0)},
+        {Coord(14, 14), true, 350, 80, Coord()}, // its label column
+        {Coord(14, 14), true, 635, 345, Coord(13, 13)},
+        {Coord(14, 14), true, 640, 345, Coord()}, // its right edge
+        {Coord(14, 14), true, 50, 80, Coord()},   // the left board is out of use
+        // 14 x 19 while placing: measured from where the board is drawn, x = 65.
+        {Coord(14, 19), false, 100, 70, Coord(1, 1)},
+        {Coord(14, 19), false, 84, 50, Coord(0, 0)},
+        {Coord(14, 19), false, 81, 50, Coord()},
+        {Coord(14, 19), false, 100, 369, Coord(1, 18)},
+        {Coord(14, 19), false, 100, 370, Coord()},
+    };
+    for (MappingCase const& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.board.x << "x" << c.board.y << (c.ready ? " ready" : " placing")
+                     << " at (" << c.x << ", " << c.y << ")");
+        auto const game = makeGame(c.board);
+        ShowGame const shown(display, *game);
+        if (c.ready) {
+            game->player0->loadShips();
+        }
+        Display::onResize(660, 400);
+        Coord const p = display.getPosition(c.x, c.y);
+        EXPECT_EQ(p, c.expected) << "got (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(display.field, c.ready ? game->player0->enemyField : game->player0->ownField);
+    }
+}
+
+// Before any layout, and in windows too low to hold a square, no position
+// maps to a square, and nothing breaks.
+TEST_F(LayoutTest, NoSquareWithoutARoomyLayout) {
+    Coord const probes[] = {Coord(0, 0),    Coord(50, 80), Coord(100, 30),   Coord(330, 30),
+                            Coord(370, 30), Coord(-5, -5), Coord(5000, 5000)};
+    auto expectNoSquare = [&] {
+        for (Coord const& probe : probes) {
+            EXPECT_EQ(display.getPosition(probe.x, probe.y), Coord()) << probe.x << ", " << probe.y;
+        }
+    };
+    for (int const h : {60, 40, 1, 0}) {
+        SCOPED_TRACE(::testing::Message() << "660 x " << h);
+        Display::onResize(660, h);
+        EXPECT_LE(display.squareHeight, 0);
+        expectNoSquare();
+        Display::onMouseMotion(100, 30);
+        EXPECT_EQ(display.cursor, Coord());
+        Display::onDisplay();
+    }
+    {
+        SCOPED_TRACE("before any layout");
+        // The layout as the constructor leaves it, before the toolkit's first reshape.
+        display.width = display.height = display.fieldWidth = display.fieldHeight = 0;
+        display.left = display.spacing = display.top = 0;
+        display.squareWidth = display.squareHeight = display.paddingX = display.paddingY = 0;
+        expectNoSquare();
+        me.loadShips();
+        expectNoSquare();
+    }
+}
+
+} // namespace
+} // namespace window
