@@ -332,11 +332,33 @@ void Display::renderField(int w, int h, Field* f) {
         situation.reset(new Situation(*game->player1->enemyField, biggest));
     }
 
+    // Crosses that follow one another go out as one run of segments, with the
+    // line state set once for the run: the same segments in the same order as
+    // one renderCross call each, without a state change per square.
+    bool crossing = false;
+    auto beginCrosses = [&crossing]() {
+        if (!crossing) {
+            glEnable(GL_LINE_SMOOTH);
+            glLineWidth(2);
+            glBegin(GL_LINES);
+            crossing = true;
+        }
+    };
+    auto endCrosses = [&crossing]() {
+        if (crossing) {
+            glEnd();
+            glLineWidth(1);
+            glDisable(GL_LINE_SMOOTH);
+            crossing = false;
+        }
+    };
+
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
             int const s = f->get(x, y);
             Ship const* ship = f->getShip(x, y);
             if (ship != nullptr && ship->getCoord() == Coord(x, y)) {
+                endCrosses();
                 bool const sunk = ship->isDestroyed();
                 Colour const& fill = sunk ? SUNK_FILL : AFLOAT_FILL;
                 Colour const& line = sunk ? SUNK_LINE : AFLOAT_LINE;
@@ -344,20 +366,24 @@ void Display::renderField(int w, int h, Field* f) {
                 renderShip(ship->getSize(), y, x, ship->getDirection(), line.r, line.g, line.b,
                            line.a);
             }
-            if (s == CELL_MISS) {
-                renderCross(y, x, MISS.r, MISS.g, MISS.b, MISS.a);
-            } else if (s == CELL_HIT) {
-                renderCross(y, x, HIT.r, HIT.g, HIT.b, HIT.a);
+            if (s == CELL_MISS || s == CELL_HIT) {
+                Colour const& mark = s == CELL_MISS ? MISS : HIT;
+                beginCrosses();
+                glColor4f(mark.r, mark.g, mark.b, mark.a);
+                crossVertices(y, x, CROSS_INSET);
             }
             if (situation && situation->isTargetable(x, y)) {
-                renderCross(y, x, VIEW_CROSS.r, VIEW_CROSS.g, VIEW_CROSS.b, VIEW_CROSS.a,
-                            VIEW_INSET);
+                beginCrosses();
+                glColor4f(VIEW_CROSS.r, VIEW_CROSS.g, VIEW_CROSS.b, VIEW_CROSS.a);
+                crossVertices(y, x, VIEW_INSET);
+                endCrosses();
                 std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
                 renderText(squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9, number.c_str(),
                            VIEW_NUMBER.r, VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
             }
         }
     }
+    endCrosses();
 
     if (game->winner != nullptr || f != field || cursor.x < 0) {
         return;
@@ -427,23 +453,28 @@ void Display::renderSquad(int column, int row, float r, float g, float b, float 
 
 // The two diagonals of a square, inset by k paddings.
 void Display::renderCross(int row, int column, float r, float g, float b, float a, float k) {
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2);
+    glColor4f(r, g, b, a);
+    glBegin(GL_LINES);
+    crossVertices(row, column, k);
+    glEnd();
+    glLineWidth(1);
+    glDisable(GL_LINE_SMOOTH);
+}
+
+// The four vertices of a cross's two segments, inside glBegin(GL_LINES).
+void Display::crossVertices(int row, int column, float k) const {
     float const x0 = squareWidth * (column + 1);
     float const x1 = squareWidth * (column + 2);
     float const y0 = squareHeight * (row + 1);
     float const y1 = squareHeight * (row + 2);
     float const dx = k * paddingX;
     float const dy = k * paddingY;
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(2);
-    glColor4f(r, g, b, a);
-    glBegin(GL_LINES);
     glVertex2i(trunc(x0 + dx), trunc(y0 + dy));
     glVertex2i(trunc(x1 - dx), trunc(y1 - dy));
     glVertex2i(trunc(x1 - dx), trunc(y0 + dy));
     glVertex2i(trunc(x0 + dx), trunc(y1 - dy));
-    glEnd();
-    glLineWidth(1);
-    glDisable(GL_LINE_SMOOTH);
 }
 
 void Display::renderCross(int row, int column, float r, float g, float b, float a) {
@@ -504,6 +535,9 @@ void Display::keyboard(unsigned char key) {
         // The old boards are gone: never let a released board's address decide
         // what is drawn.
         field = activeField();
+        // The square under the mouse was one of the old game's active board;
+        // on the new board nothing is shown under the mouse until it moves.
+        cursor = Coord();
     }
     if (key == 'q' || key == 'Q') {
         std::exit(0);

@@ -67,6 +67,7 @@ class Display {
     void mouse(int button, int state, int x, int y);
     void motion(int x, int y);
     void keyboard(unsigned char key);
+    void crossVertices(int row, int column, float k) const;
     // The board the mouse works on in the current phase.
     Field* activeField() const;
 };
