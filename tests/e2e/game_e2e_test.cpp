@@ -1,0 +1,664 @@
+// End-to-end tests: the built game binary in a child process on the X display
+// named by DISPLAY (a 1920x1080 Xvfb without a window manager), driven by
+// XTest mouse and key events through xdotool and checked through its console
+// lines and through the pixels of its window read back from the X server.
+
+#include <gtest/gtest.h>
+
+#include <link.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_view.h"
+#include "game_process.h"
+#include "x_screen.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+char const* const TITLE = "Battleship game";
+char const* const EXPANDED = "Field was expanded +1.";
+char const* const EXITING = "Exiting Battleship game...";
+char const* const PERSON_WON = "Player #0 won.";
+char const* const COMPUTER_WON = "Player #1 won.";
+// A small board with one ship of each kind (14 squares) against the Easy computer.
+std::vector<std::string> const SMALL_GAME = {"8", "8", "1", "1", "1", "1", "0"};
+int const SMALL_FLEET_SQUARES = 5 + 4 + 3 + 2;
+
+Rect const WINDOWED = {160, 70, 1599, 899};
+Rect const FULL_SCREEN = {0, 0, 1920, 1080};
+Rgb const GOOD_FRAME = {75, 93, 232};
+Rgb const WARNING_FRAME = {232, 93, 75};
+Rgb const CLEAR = {39, 78, 161};
+
+bool fileExists(std::string const& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+// The path of a shared library loaded into this process whose name contains the text.
+std::string loadedLibrary(char const* part) {
+    struct Search {
+        char const* part;
+        std::string found;
+    } search{part, std::string()};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name != nullptr &&
+                std::string(info->dlpi_name).find(s->part) != std::string::npos) {
+                s->found = info->dlpi_name;
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+std::string gameBinary() {
+    char const* override = std::getenv("BS_GAME");
+    return override != nullptr ? override : BS_GAME_BINARY;
+}
+
+// The environment of a game run. A sanitized build of the game gets the
+// sanitizer runtime preloaded first (a preloaded library must not come before
+// it) and Mesa's software driver preloaded, so that the driver, which Mesa
+// unloads while the process exits, is still known by name when the leak check
+// runs after that and its own allocations can be suppressed. A fake time
+// freezes the clock, and with it the seed the game takes from the time.
+GameProcess::Environment gameEnvironment(std::optional<std::string> const& fakeTime) {
+    std::vector<std::string> preload;
+    std::string const sanitizer = loadedLibrary("libasan.so");
+    if (!sanitizer.empty()) {
+        preload.push_back(sanitizer);
+        if (fileExists(BS_MESA_DRIVER)) {
+            preload.push_back(BS_MESA_DRIVER);
+        }
+    }
+    GameProcess::Environment env;
+    if (fakeTime) {
+        preload.push_back(BS_LIBFAKETIME);
+        env["FAKETIME"] = *fakeTime;
+        env["FAKETIME_NO_CACHE"] = "1";
+    }
+    if (!preload.empty()) {
+        std::string joined;
+        for (std::string const& p : preload) {
+            joined += (joined.empty() ? "" : ":") + p;
+        }
+        env["LD_PRELOAD"] = joined;
+    }
+    return env;
+}
+
+std::string joinLines(std::vector<std::string> const& lines) {
+    std::ostringstream text;
+    for (std::string const& line : lines) {
+        text << "  | " << line << "\n";
+    }
+    return text.str();
+}
+
+// A report of a sanitizer in the game's standard error.
+bool hasSanitizerReport(std::string const& errors) {
+    return errors.find("Sanitizer") != std::string::npos ||
+           errors.find("runtime error:") != std::string::npos;
+}
+
+bool sameRect(Rect const& a, Rect const& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string describe(Rect const& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at (" +
+           std::to_string(r.x) + "," + std::to_string(r.y) + ")";
+}
+
+// One game run with its window: start, input, screenshots read as boards.
+class GameWindowTest : public ::testing::Test {
+  protected:
+    XScreen screen;
+    std::unique_ptr<GameProcess> game;
+    WindowId window = 0;
+    int initialColumns = 0;
+    int initialRows = 0;
+    Image lastImage;
+
+    void SetUp() override {
+        ASSERT_TRUE(screen.isOpen()) << "cannot open the X display named by DISPLAY";
+        Rect const root = screen.rootSize();
+        ASSERT_TRUE(root.width == 1920 && root.height == 1080)
+            << "the tests expect a 1920x1080 screen, DISPLAY has " << describe(root);
+        // Keep the pointer off the place where the window opens.
+        ASSERT_TRUE(XScreen::xdotool("mousemove --sync 1 1"));
+    }
+
+    void TearDown() override {
+        if (game && !game->hasExited() && !HasFailure()) {
+            // Every run ends through Q, so a sanitized build checks its leaks too.
+            quitAndCheck();
+        }
+        if (HasFailure() && game) {
+            std::string const name =
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            if (lastImage.getWidth() > 0) {
+                lastImage.savePpm("e2e-" + name + ".ppm");
+            }
+            std::cerr << "game output:\n"
+                      << joinLines(game->lines()) << "game errors:\n"
+                      << game->errorOutput() << "\n";
+        }
+    }
+
+    // Starts the game and waits for its window and its first frame.
+    void start(std::vector<std::string> const& args,
+               std::optional<std::string> const& fakeTime = std::nullopt) {
+        if (fakeTime) {
+            ASSERT_TRUE(fileExists(BS_LIBFAKETIME))
+                << "libfaketime not found (scripts/install-deps test installs it)";
+        }
+        std::vector<WindowId> const before = screen.windowsNamed(TITLE);
+        initialColumns = args.size() > 0 ? std::stoi(args[0]) : 14;
+        initialRows = args.size() > 1 ? std::stoi(args[1]) : 14;
+        // A busy X server may refuse a connection for a moment; the game then ends
+        // at once saying so, and is started again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            game = std::make_unique<GameProcess>(gameBinary(), args, gameEnvironment(fakeTime));
+            if (!game->waitForLine({"Rendering game..."}, 30s).empty() ||
+                game->errorOutput().find("failed to open display") == std::string::npos) {
+                break;
+            }
+        }
+        ASSERT_EQ(1, game->countLines("Rendering game..."))
+            << "the game did not reach its event loop";
+        window = 0;
+        auto const deadline = std::chrono::steady_clock::now() + 10s;
+        while (window == 0 && std::chrono::steady_clock::now() < deadline) {
+            for (WindowId w : screen.windowsNamed(TITLE)) {
+                if (std::find(before.begin(), before.end(), w) == before.end()) {
+                    window = w;
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_NE(0u, window) << "no new window titled \"" << TITLE << "\" appeared";
+        screen.raiseAndFocus(window);
+        ASSERT_TRUE(waitForView([](BoardView const& v) { return v.isEmpty(Board::Own, 0, 0); }))
+            << "the first frame was not drawn";
+    }
+
+    int columns() const { return initialColumns + game->countLines(EXPANDED); }
+    int rows() const { return initialRows + game->countLines(EXPANDED); }
+
+    Rect windowRect() const {
+        std::optional<Rect> const r = screen.geometry(window);
+        return r ? *r : Rect{0, 0, 0, 0};
+    }
+
+    // A screenshot of the window read with the layout of its current size. Parts of
+    // the window off the screen read as black.
+    BoardView view() {
+        Rect const r = windowRect();
+        Rect const root = screen.rootSize();
+        int const x0 = std::max(r.x, 0);
+        int const y0 = std::max(r.y, 0);
+        int const x1 = std::min(r.x + r.width, root.width);
+        int const y1 = std::min(r.y + r.height, root.height);
+        lastImage = Image(r.width, r.height);
+        if (x1 > x0 && y1 > y0) {
+            Image const visible = screen.capture(Rect{x0, y0, x1 - x0, y1 - y0});
+            for (int y = 0; y < visible.getHeight(); ++y) {
+                for (int x = 0; x < visible.getWidth(); ++x) {
+                    lastImage.set(x0 - r.x + x, y0 - r.y + y, visible.at(x, y));
+                }
+            }
+        }
+        return BoardView(lastImage, Layout::of(r.width, r.height, columns(), rows()), columns(),
+                         rows());
+    }
+
+    // Takes screenshots until one satisfies the condition; that one, or nothing.
+    std::optional<BoardView> waitForView(std::function<bool(BoardView const&)> const& condition,
+                                         std::chrono::milliseconds timeout = 10s) {
+        auto const deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            BoardView const v = view();
+            if (condition(v)) {
+                return v;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+    // Waits until the window has the geometry, or only its size if sizeOnly.
+    bool waitForGeometry(Rect const& wanted, bool sizeOnly = false) {
+        auto const deadline = std::chrono::steady_clock::now() + 10s;
+        auto matches = [&](Rect const& r) {
+            return sizeOnly ? r.width == wanted.width && r.height == wanted.height
+                            : sameRect(r, wanted);
+        };
+        while (!matches(windowRect())) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    // The xdotool words that move the pointer to the middle of a square.
+    std::string moveWords(Board board, int column, int row) const {
+        Rect const r = windowRect();
+        Layout const l = Layout::of(r.width, r.height, columns(), rows());
+        auto const [x, y] = l.centre(board, column, row);
+        // No --sync: it waits for a movement that never comes when the pointer is already
+        // there. The server keeps the order of the events anyway.
+        return "mousemove " + std::to_string(r.x + x) + " " + std::to_string(r.y + y);
+    }
+
+    // Runs xdotool on the window, raised and focused first.
+    void input(std::string const& args) {
+        screen.raiseAndFocus(window);
+        ASSERT_TRUE(XScreen::xdotool(args)) << "xdotool " << args;
+    }
+
+    void moveTo(Board board, int column, int row) { input(moveWords(board, column, row)); }
+
+    // Clicks a square with a button: 1 left, 2 middle, 3 right.
+    void click(Board board, int column, int row, int button = 1) {
+        input(moveWords(board, column, row) + " click " + std::to_string(button));
+    }
+
+    void key(std::string const& name) { input("key " + name); }
+
+    // Presses Q and checks the clean end: status 0, the closing line last, no sanitizer report.
+    void quitAndCheck() {
+        key("q");
+        ASSERT_TRUE(game->waitForExit(30s)) << "the game did not end after Q";
+        checkCleanExit();
+    }
+
+    void checkCleanExit() {
+        EXPECT_EQ(0, game->exitSignal());
+        EXPECT_EQ(0, game->exitStatus());
+        std::vector<std::string> const lines = game->lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(EXITING, lines.back());
+        EXPECT_FALSE(hasSanitizerReport(game->errorOutput())) << game->errorOutput();
+    }
+
+    // Sets the whole fleet with S and waits for the shooting layout.
+    void setFleetWithS() {
+        key("s");
+        ASSERT_TRUE(waitForView([](BoardView const& v) {
+            return v.count(Board::Enemy, &BoardView::isEmpty) == 64;
+        })) << "the right board did not appear after S";
+    }
+};
+
+// The console lines of a run, from start to Q, for both difficulties and for
+// a board too small for its fleet.
+TEST_F(GameWindowTest, ConsoleLinesFromStartToQuit) {
+    struct Case {
+        std::vector<std::string> args;
+        char const* difficulty;
+        int minExpansions; // a 5-square ship needs a 5x5 board
+    };
+    Case const cases[] = {
+        {{}, "Hard", 0},
+        {{"14", "14", "2", "3", "4", "3", "1"}, "Hard", 0},
+        {SMALL_GAME, "Easy", 0},
+        {{"1", "1", "1", "0", "0", "0", "0"}, "Easy", 4},
+    };
+    for (Case const& c : cases) {
+        std::string args;
+        for (std::string const& a : c.args) {
+            args += a + " ";
+        }
+        SCOPED_TRACE("arguments: " + args);
+        start(c.args);
+        ASSERT_FALSE(HasFatalFailure());
+        quitAndCheck();
+        ASSERT_FALSE(HasFatalFailure());
+
+        std::vector<std::string> const lines = game->lines();
+        ASSERT_GE(lines.size(), 5u) << joinLines(lines);
+        EXPECT_EQ("Starting Battleship game...", lines[0]);
+        EXPECT_EQ(std::string("Computer difficulty is set to: ") + c.difficulty, lines[1]);
+        std::size_t i = 2;
+        int expansions = 0;
+        while (i < lines.size() && lines[i] == EXPANDED) {
+            ++expansions;
+            ++i;
+        }
+        EXPECT_GE(expansions, c.minExpansions);
+        std::vector<std::string> const rest(lines.begin() + static_cast<long>(i), lines.end());
+        std::vector<std::string> const expected = {"OpenGL initializing...", "Rendering game...",
+                                                   EXITING};
+        EXPECT_EQ(expected, rest) << joinLines(lines);
+    }
+}
+
+// The window: its title, its size and place on a 1920x1080 screen, and the
+// placing layout of its first frame.
+TEST_F(GameWindowTest, WindowTitleSizeAndPlacingLayout) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(std::optional<std::string>(TITLE), screen.title(window));
+    Rect const r = windowRect();
+    EXPECT_TRUE(sameRect(WINDOWED, r)) << describe(r);
+
+    BoardView const v = view();
+    EXPECT_EQ(64, v.count(Board::Own, &BoardView::isEmpty));
+    EXPECT_EQ(0, v.count(Board::Enemy, &BoardView::isEmpty)) << "the right board is drawn";
+    // Around the boards: the window's background.
+    Layout const& l = v.getLayout();
+    EXPECT_TRUE(isWindowBlue(v.getImage().at(static_cast<int>(l.left) - 3, 200)));
+    EXPECT_TRUE(isWindowBlue(v.getImage().at(5, 5)));
+    EXPECT_TRUE(isWindowBlue(v.getImage().at(r.width - 5, r.height - 5)));
+    EXPECT_FALSE(isWindowBlue(v.getImage().at(static_cast<int>(l.left) + 3, 200)));
+}
+
+// F toggles full screen and back to the windowed size and place, twice over;
+// the boards follow each size.
+TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        key("f");
+        // Only the size: with no window manager to do it, freeglut moves the window by
+        // minus its own position, which it takes for a decoration's offset.
+        ASSERT_TRUE(waitForGeometry(FULL_SCREEN, true)) << describe(windowRect());
+        ASSERT_TRUE(waitForView([](BoardView const& v) {
+            return v.count(Board::Own, &BoardView::isEmpty) == 64;
+        })) << "the boards were not laid out for the full screen";
+
+        key("f");
+        ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
+        ASSERT_TRUE(waitForView([](BoardView const& v) {
+            return v.count(Board::Own, &BoardView::isEmpty) == 64;
+        })) << "the boards were not laid out for the window";
+    }
+}
+
+// S sets the whole fleet on the left board and switches to the shooting
+// layout at once; a second S changes nothing.
+TEST_F(GameWindowTest, SKeySetsFleetAndShowsComputerBoard) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    BoardView const before = view();
+    Layout const& l = before.getLayout();
+    float const headingX = l.boardLeft(Board::Enemy) + l.squareWidth / 4;
+    int const x0 = static_cast<int>(headingX);
+    int const y0 = static_cast<int>(l.top - 31 - 12);
+    int const y1 = static_cast<int>(l.top - 31 + 3);
+    EXPECT_FALSE(before.hasInk(x0, y0, x0 + 100, y1)) << "a heading over the right board";
+    EXPECT_EQ(0, before.count(Board::Own, &BoardView::isShip));
+
+    setFleetWithS();
+    ASSERT_FALSE(HasFatalFailure());
+    BoardView const after = view();
+    std::set<std::pair<int, int>> const fleet = after.squares(Board::Own, &BoardView::isShip);
+    EXPECT_EQ(SMALL_FLEET_SQUARES, static_cast<int>(fleet.size()));
+    EXPECT_TRUE(after.hasInk(x0, y0, x0 + 100, y1)) << "no \"Ships to destroy:\" heading";
+    EXPECT_EQ(0, after.count(Board::Enemy, &BoardView::hasCross));
+
+    key("s");
+    // The outline under the mouse shows that the key has been handled.
+    moveTo(Board::Enemy, 4, 4);
+    ASSERT_TRUE(
+        waitForView([](BoardView const& v) { return v.hasAimOutline(Board::Enemy, 4, 4); }));
+    EXPECT_EQ(fleet, view().squares(Board::Own, &BoardView::isShip)) << "S moved the fleet";
+}
+
+// Left and middle clicks on the right board fire; each shot is answered by
+// one shot of the computer on the left board. Clicks on a square already
+// fired at and clicks on the left board fire nothing. Holding the right
+// button shows the computer's view on the left board and fires nothing.
+TEST_F(GameWindowTest, ClicksFireAndComputerAnswers) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    setFleetWithS();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(0, view().count(Board::Own, &BoardView::hasCross));
+
+    struct Shot {
+        int column;
+        int row;
+        int button;
+    };
+    Shot const shots[] = {{0, 0, 1}, {1, 0, 2}, {5, 6, 1}};
+    std::set<std::pair<int, int>> fired;
+    for (Shot const& s : shots) {
+        SCOPED_TRACE("button " + std::to_string(s.button));
+        click(Board::Enemy, s.column, s.row, s.button);
+        fired.insert({s.column, s.row});
+        std::size_t const answers = fired.size();
+        std::optional<BoardView> const v = waitForView([&](BoardView const& v) {
+            return v.squares(Board::Enemy, &BoardView::hasCross) == fired &&
+                   v.count(Board::Own, &BoardView::hasCross) == static_cast<int>(answers);
+        });
+        ASSERT_TRUE(v) << "the shot or the computer's answer is not shown";
+    }
+
+    click(Board::Enemy, 0, 0);
+    click(Board::Enemy, 1, 0, 2);
+    click(Board::Own, 3, 3);
+    moveTo(Board::Enemy, 2, 0);
+    std::optional<BoardView> const marked =
+        waitForView([](BoardView const& v) { return v.hasAimOutline(Board::Enemy, 2, 0); });
+    ASSERT_TRUE(marked) << "no outline under the mouse";
+    EXPECT_EQ(fired, marked->squares(Board::Enemy, &BoardView::hasCross));
+    EXPECT_EQ(3, marked->count(Board::Own, &BoardView::hasCross)) << "a shot was answered";
+
+    input("mousedown 3");
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<BoardView> const held =
+        waitForView([&](BoardView const& v) { return !v.sameBoard(*marked, Board::Own); });
+    input("mouseup 3");
+    ASSERT_TRUE(held) << "holding the right button does not show the computer's view";
+    ASSERT_TRUE(waitForView([&](BoardView const& v) { return v.sameBoard(*marked, Board::Own); }))
+        << "the computer's view stays after the right button is released";
+    BoardView const released = view();
+    EXPECT_EQ(fired, released.squares(Board::Enemy, &BoardView::hasCross));
+    EXPECT_EQ(3, released.count(Board::Own, &BoardView::hasCross));
+}
+
+// While setting the fleet, the ship under the mouse is previewed; releasing
+// the right button turns it, and the turn carries over to the next ship.
+// Left and middle clicks set ships where the preview shows them.
+TEST_F(GameWindowTest, RightButtonTurnsShipBeingSet) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    using Squares = std::set<std::pair<int, int>>;
+    Squares const horizontal = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
+    Squares const vertical = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
+    auto previewIs = [](Squares const& s) {
+        return [s](BoardView const& v) {
+            return v.squares(Board::Own, &BoardView::isSettablePreview) == s;
+        };
+    };
+
+    moveTo(Board::Own, 1, 1);
+    ASSERT_TRUE(waitForView(previewIs(horizontal))) << "no horizontal preview of the carrier";
+    for (Squares const& next : {vertical, horizontal, vertical}) {
+        click(Board::Own, 1, 1, 3);
+        ASSERT_TRUE(waitForView(previewIs(next))) << "the right button did not turn the ship";
+    }
+
+    click(Board::Own, 1, 1, 1);
+    std::optional<BoardView> const set = waitForView(
+        [&](BoardView const& v) { return v.squares(Board::Own, &BoardView::isShip) == vertical; });
+    ASSERT_TRUE(set) << "the carrier was not set where it was previewed";
+    EXPECT_EQ(0, set->count(Board::Own, &BoardView::isSettablePreview))
+        << "a ship is previewed before the mouse moves";
+
+    // The battleship comes next, still vertical; the middle button sets it.
+    moveTo(Board::Own, 4, 2);
+    ASSERT_TRUE(waitForView(previewIs({{4, 2}, {4, 3}, {4, 4}, {4, 5}})));
+    click(Board::Own, 4, 2, 2);
+    ASSERT_TRUE(waitForView([&](BoardView const& v) {
+        return v.count(Board::Own, &BoardView::isShip) == 9 && v.isShip(Board::Own, 4, 2) &&
+               v.isShip(Board::Own, 4, 5);
+    })) << "the middle button did not set the battleship";
+}
+
+// N in the middle of a game, the mouse over the right board, brings back the
+// placing layout with an empty own board; the mouse then sets ships again.
+TEST_F(GameWindowTest, NKeyStartsNewGame) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    setFleetWithS();
+    ASSERT_FALSE(HasFatalFailure());
+    click(Board::Enemy, 6, 5);
+    ASSERT_TRUE(waitForView([](BoardView const& v) {
+        return v.hasCross(Board::Enemy, 6, 5) && v.count(Board::Own, &BoardView::hasCross) == 1;
+    }));
+
+    key("n");
+    std::optional<BoardView> const fresh = waitForView([](BoardView const& v) {
+        return v.count(Board::Enemy, &BoardView::isEmpty) == 0 &&
+               v.count(Board::Own, &BoardView::hasCross) == 0 &&
+               v.count(Board::Own, &BoardView::isShip) == 0;
+    });
+    ASSERT_TRUE(fresh) << "N did not bring back the placing layout";
+    // The mouse is over the right board, where nothing can be set: no ship is previewed.
+    EXPECT_EQ(64, fresh->count(Board::Own, &BoardView::isEmpty))
+        << "a ship is previewed on the left board while the mouse is elsewhere";
+
+    moveTo(Board::Own, 0, 7);
+    ASSERT_TRUE(waitForView([](BoardView const& v) {
+        return v.squares(Board::Own, &BoardView::isSettablePreview) ==
+               std::set<std::pair<int, int>>{{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}};
+    })) << "no preview of the carrier in the new game";
+    click(Board::Own, 0, 7);
+    ASSERT_TRUE(waitForView([](BoardView const& v) {
+        return v.count(Board::Own, &BoardView::isShip) == 5;
+    })) << "the carrier was not set in the new game";
+}
+
+// The window manager's close request ends the game like Q does.
+TEST_F(GameWindowTest, ClosingTheWindowExitsCleanly) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(screen.requestClose(window));
+    ASSERT_TRUE(game->waitForExit(30s)) << "the game did not end when its window was closed";
+    checkCleanExit();
+}
+
+// The fleet that S sets depends only on the time the game started at: the
+// same time gives the same fleet, another time another fleet.
+TEST_F(GameWindowTest, SeedComesFromTheClock) {
+    std::vector<std::set<std::pair<int, int>>> fleets;
+    for (char const* time : {"2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"}) {
+        SCOPED_TRACE(time);
+        start(SMALL_GAME, std::string(time));
+        ASSERT_FALSE(HasFatalFailure());
+        setFleetWithS();
+        ASSERT_FALSE(HasFatalFailure());
+        fleets.push_back(view().squares(Board::Own, &BoardView::isShip));
+        EXPECT_EQ(SMALL_FLEET_SQUARES, static_cast<int>(fleets.back().size()));
+        quitAndCheck();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(fleets[0], fleets[1]);
+    EXPECT_NE(fleets[0], fleets[2]);
+}
+
+// A whole game, clicking the right board row by row until one side has won;
+// the result box shows who, and N then starts a new game that the mouse plays.
+TEST_F(GameWindowTest, WholeGamePlayedToTheEnd) {
+    start(SMALL_GAME, std::string("2026-01-01 00:00:00"));
+    ASSERT_FALSE(HasFatalFailure());
+    setFleetWithS();
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::string winner;
+    for (int row = 0; row < rows() && winner.empty(); ++row) {
+        std::string words;
+        for (int column = 0; column < columns(); ++column) {
+            words += moveWords(Board::Enemy, column, row) + " click 1 ";
+        }
+        input(words);
+        ASSERT_FALSE(HasFatalFailure());
+        winner = game->waitForLine({PERSON_WON, COMPUTER_WON}, 0ms);
+    }
+    if (winner.empty()) {
+        winner = game->waitForLine({PERSON_WON, COMPUTER_WON}, 10s);
+    }
+    ASSERT_FALSE(winner.empty()) << "every square was fired at and nobody won";
+    EXPECT_EQ(1, game->countLines(PERSON_WON) + game->countLines(COMPUTER_WON));
+
+    // The frame of the box, translucent over the blue between the boards, and its white panel.
+    bool const personWon = winner == PERSON_WON;
+    Rgb const frame = blend(personWon ? GOOD_FRAME : WARNING_FRAME, 0.7f, CLEAR);
+    auto boxShown = [&](BoardView const& v) {
+        int const cx = v.getImage().getWidth() / 2;
+        int const cy = v.getImage().getHeight() / 2;
+        return near(v.getImage().at(cx, cy - 65), frame, 4) &&
+               near(v.getImage().at(cx, cy - 25), Rgb{255, 255, 255}, 0) &&
+               near(v.getImage().at(cx, cy + 55), frame, 4);
+    };
+    ASSERT_TRUE(waitForView(boxShown))
+        << "no \"" << (personWon ? "You win!" : "You lose!") << "\" box";
+
+    key("n");
+    ASSERT_TRUE(waitForView([](BoardView const& v) {
+        int const cx = v.getImage().getWidth() / 2;
+        int const cy = v.getImage().getHeight() / 2;
+        return v.count(Board::Enemy, &BoardView::isEmpty) == 0 &&
+               v.count(Board::Own, &BoardView::isEmpty) == 64 &&
+               isWindowBlue(v.getImage().at(cx, cy - 65));
+    })) << "N did not bring back an empty placing layout";
+    moveTo(Board::Own, 2, 2);
+    ASSERT_TRUE(waitForView([](BoardView const& v) {
+        return v.isSettablePreview(Board::Own, 2, 2);
+    })) << "the mouse does not set ships in the new game";
+}
+
+// Without an X display the game says so on standard error and ends with a
+// failure status, not by a signal.
+TEST(GameWithoutDisplay, EndsWithMessageAndFailureStatus) {
+    std::string unused = ":99";
+    for (int n = 99; n < 200; ++n) {
+        if (!fileExists("/tmp/.X11-unix/X" + std::to_string(n))) {
+            unused = ":" + std::to_string(n);
+            break;
+        }
+    }
+    for (std::optional<std::string> const& display :
+         {std::optional<std::string>(), std::optional<std::string>(unused)}) {
+        SCOPED_TRACE("DISPLAY " + display.value_or("unset"));
+        GameProcess::Environment env = gameEnvironment(std::nullopt);
+        env["DISPLAY"] = display;
+        GameProcess game(gameBinary(), SMALL_GAME, env);
+        ASSERT_TRUE(game.waitForExit(30s)) << "the game waits without a display";
+        EXPECT_EQ(0, game.exitSignal());
+        EXPECT_NE(0, game.exitStatus());
+        std::string const errors = game.errorOutput();
+        EXPECT_NE(std::string::npos, errors.find("display")) << errors;
+        EXPECT_FALSE(hasSanitizerReport(errors)) << errors;
+        std::vector<std::string> const lines = game.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("Starting Battleship game...", lines.front());
+        EXPECT_EQ(0, game.countLines("Rendering game..."));
+    }
+}
+
+} // namespace
