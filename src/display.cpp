@@ -332,24 +332,35 @@ void Display::renderField(int w, int h, Field* f) {
         situation.reset(new Situation(*game->player1->enemyField, biggest));
     }
 
-    // Crosses that follow one another go out as one run of segments, with the
-    // line state set once for the run: the same segments in the same order as
-    // one renderCross call each, without a state change per square.
-    bool crossing = false;
-    auto beginCrosses = [&crossing]() {
-        if (!crossing) {
+    // Crosses that follow one another go out as one run of segments, and the
+    // crosses' line state stays set across the numbers between them (bitmaps
+    // ignore it): the same segments and bitmaps in the same order as one
+    // renderCross and renderText call each, without state changes per square.
+    bool crossState = false; // line smoothing on, width 2
+    bool crossing = false;   // inside glBegin(GL_LINES)
+    auto beginCrosses = [&crossState, &crossing]() {
+        if (!crossState) {
             glEnable(GL_LINE_SMOOTH);
             glLineWidth(2);
+            crossState = true;
+        }
+        if (!crossing) {
             glBegin(GL_LINES);
             crossing = true;
         }
     };
-    auto endCrosses = [&crossing]() {
+    auto pauseCrosses = [&crossing]() {
         if (crossing) {
             glEnd();
+            crossing = false;
+        }
+    };
+    auto endCrosses = [&crossState, &pauseCrosses]() {
+        pauseCrosses();
+        if (crossState) {
             glLineWidth(1);
             glDisable(GL_LINE_SMOOTH);
-            crossing = false;
+            crossState = false;
         }
     };
 
@@ -376,7 +387,7 @@ void Display::renderField(int w, int h, Field* f) {
                 beginCrosses();
                 glColor4f(VIEW_CROSS.r, VIEW_CROSS.g, VIEW_CROSS.b, VIEW_CROSS.a);
                 crossVertices(y, x, VIEW_INSET);
-                endCrosses();
+                pauseCrosses();
                 std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
                 renderText(squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9, number.c_str(),
                            VIEW_NUMBER.r, VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
