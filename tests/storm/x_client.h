@@ -363,6 +363,27 @@ class X {
         return value;
     }
 
+    // The colours of a rectangle of the window, row by row, as 0xRRGGBB;
+    // empty if it cannot be read.
+    std::vector<long> pixels(Window w, int x, int y, int width, int height) {
+        std::vector<long> result;
+        if (width <= 0 || height <= 0) {
+            return result;
+        }
+        XImage* image = XGetImage(display, w, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return result;
+        }
+        for (int j = 0; j < height; ++j) {
+            for (int i = 0; i < width; ++i) {
+                result.push_back(static_cast<long>(XGetPixel(image, i, j) & 0xFFFFFF));
+            }
+        }
+        XDestroyImage(image);
+        return result;
+    }
+
     Display* display;
     Window root;
     int screenWidth;
