@@ -44,6 +44,7 @@ Rgb const GOOD_FRAME = {75, 93, 232};
 Rgb const WARNING_FRAME = {232, 93, 75};
 Rgb const CLEAR = {39, 78, 161};
 
+// Whether a file exists at the path.
 bool fileExists(std::string const& path) {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0;
@@ -69,6 +70,7 @@ std::string loadedLibrary(char const* part) {
     return search.found;
 }
 
+// The game binary under test: the one CMake built, unless BS_GAME names another.
 std::string gameBinary() {
     char const* override = std::getenv("BS_GAME");
     return override != nullptr ? override : BS_GAME_BINARY;
@@ -105,6 +107,7 @@ GameProcess::Environment gameEnvironment(std::optional<std::string> const& fakeT
     return env;
 }
 
+// The lines, one per line, marked as the game's output.
 std::string joinLines(std::vector<std::string> const& lines) {
     std::ostringstream text;
     for (std::string const& line : lines) {
@@ -119,10 +122,12 @@ bool hasSanitizerReport(std::string const& errors) {
            errors.find("runtime error:") != std::string::npos;
 }
 
+// Whether both rectangles have the same position and size.
 bool sameRect(Rect const& a, Rect const& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// A rectangle as WxH at (x,y).
 std::string describe(Rect const& r) {
     return std::to_string(r.width) + "x" + std::to_string(r.height) + " at (" +
            std::to_string(r.x) + "," + std::to_string(r.y) + ")";
@@ -138,6 +143,7 @@ class GameWindowTest : public ::testing::Test {
     int initialRows = 0;
     Image lastImage;
 
+    // Checks the display and parks the pointer.
     void SetUp() override {
         ASSERT_TRUE(screen.isOpen()) << "cannot open the X display named by DISPLAY";
         Rect const root = screen.rootSize();
@@ -147,6 +153,7 @@ class GameWindowTest : public ::testing::Test {
         ASSERT_TRUE(XScreen::xdotool("mousemove --sync 1 1"));
     }
 
+    // Quits a game still running; after a failure, keeps the last screenshot and the output.
     void TearDown() override {
         if (game && !game->hasExited() && !HasFailure()) {
             // Every run ends through Q, so a sanitized build checks its leaks too.
@@ -201,9 +208,11 @@ class GameWindowTest : public ::testing::Test {
             << "the first frame was not drawn";
     }
 
+    // The board's size now: as started, grown by one square per expansion line.
     int columns() const { return initialColumns + game->countLines(EXPANDED); }
     int rows() const { return initialRows + game->countLines(EXPANDED); }
 
+    // The window's position and size on the screen.
     Rect windowRect() const {
         std::optional<Rect> const r = screen.geometry(window);
         return r ? *r : Rect{0, 0, 0, 0};
@@ -277,6 +286,7 @@ class GameWindowTest : public ::testing::Test {
         ASSERT_TRUE(XScreen::xdotool(args)) << "xdotool " << args;
     }
 
+    // Moves the pointer to the middle of a square.
     void moveTo(Board board, int column, int row) { input(moveWords(board, column, row)); }
 
     // Clicks a square with a button: 1 left, 2 middle, 3 right.
@@ -284,15 +294,17 @@ class GameWindowTest : public ::testing::Test {
         input(moveWords(board, column, row) + " click " + std::to_string(button));
     }
 
+    // Types a key (an xdotool key name) into the window.
     void key(std::string const& name) { input("key " + name); }
 
-    // Presses Q and checks the clean end: status 0, the closing line last, no sanitizer report.
+    // Presses Q and checks the clean end.
     void quitAndCheck() {
         key("q");
         ASSERT_TRUE(game->waitForExit(30s)) << "the game did not end after Q";
         checkCleanExit();
     }
 
+    // The game has ended cleanly: status 0, the closing line last, no sanitizer report.
     void checkCleanExit() {
         EXPECT_EQ(0, game->exitSignal());
         EXPECT_EQ(0, game->exitStatus());
