@@ -558,6 +558,10 @@ void Display::keyboard(unsigned char key) {
             reshape();
             fullscreen = false;
         } else {
+            // Without a window manager the toolkit fakes full screen by moving
+            // the window by its own position: start from the corner so that the
+            // whole screen is covered.
+            glutPositionWindow(0, 0);
             glutFullScreen();
             fullscreen = true;
         }

@@ -394,9 +394,8 @@ TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         key("f");
-        // Only the size: with no window manager to do it, freeglut moves the window by
-        // minus its own position, which it takes for a decoration's offset.
-        ASSERT_TRUE(waitForGeometry(FULL_SCREEN, true)) << describe(windowRect());
+        // The whole screen, from its corner, also with no window manager to help.
+        ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
         ASSERT_TRUE(waitForView([](BoardView const& v) {
             return v.count(Board::Own, &BoardView::isEmpty) == 64;
         })) << "the boards were not laid out for the full screen";
