@@ -15,6 +15,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -239,6 +240,49 @@ class Session {
         if (!fault.empty()) {
             fail(step, fault);
         }
+        for (Player const* p : {game->player0, game->player1}) {
+            for (int mode = 0; mode < 2; ++mode) {
+                std::string const listFault = checkFleetList(*p, mode);
+                if (!listFault.empty()) {
+                    fail(step, listFault);
+                }
+            }
+        }
+    }
+
+    // The fleet list, read back: groups "<count>x <name>" joined by ", ",
+    // naming the fleet's kinds in fleet order, one group per run of one kind,
+    // whose counts add up to the unplaced (mode 0) or unsunk (mode 1) ships.
+    static std::string checkFleetList(Player const& player, int mode) {
+        std::string const list = player.getShipsCount(mode);
+        int expected = 0;
+        std::string names;
+        for (int i = 0; i < player.shipsCount; ++i) {
+            Ship const& ship = *player.ships[i];
+            expected += (mode == 0 ? !ship.isPlaced() : !ship.isDestroyed()) ? 1 : 0;
+            if (i == 0 || std::string(ship.getName()) != player.ships[i - 1]->getName()) {
+                names += std::string(names.empty() ? "" : "|") + ship.getName();
+            }
+        }
+        int total = 0;
+        std::string readNames;
+        size_t at = 0;
+        while (at < list.size()) {
+            size_t const end = std::min(list.find(", ", at), list.size());
+            std::string const group = list.substr(at, end - at);
+            size_t const x = group.find("x ");
+            if (x == 0 || x == std::string::npos || group.find_first_not_of("0123456789") != x) {
+                return "the fleet list \"" + list + "\" has a malformed group";
+            }
+            total += std::stoi(group.substr(0, x));
+            readNames += (readNames.empty() ? "" : "|") + group.substr(x + 2);
+            at = end + 2;
+        }
+        if (total != expected || readNames != names) {
+            return "the fleet list \"" + list + "\" (mode " + std::to_string(mode) +
+                   ") does not match the fleet";
+        }
+        return "";
     }
 
     CoutCapture out;
