@@ -163,7 +163,7 @@ namespace {
 class Starts {
   public:
     Starts(std::vector<unsigned char> const& blocked, int width, int height, int size)
-        : width(width), height(height), size(size), right(blocked.size()), down(blocked.size()) {
+        : width(width), size(size), right(blocked.size()), down(blocked.size()) {
         for (int y = height - 1; y >= 0; --y) {
             for (int x = width - 1; x >= 0; --x) {
                 size_t const i = static_cast<size_t>(y) * width + x;
@@ -199,7 +199,6 @@ class Starts {
     bool legal(size_t i, bool vertical) const { return (vertical ? down[i] : right[i]) >= size; }
 
     int width;
-    int height;
     int size;
     std::vector<int> right; // usable squares from here rightwards
     std::vector<int> down;  // usable squares from here downwards
