@@ -86,7 +86,7 @@ Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), width(0), height(0), fieldWidth(0),
       fieldHeight(0), left(0), spacing(0), top(0), squareWidth(0), squareHeight(0), paddingX(0),
-      paddingY(0) {
+      paddingY(0), screenChanging(false), screenToggleWaiting(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -201,6 +201,14 @@ void Display::onDisplay() {
 }
 
 void Display::drawFrame() {
+    // The toolkit draws only once it has applied the last change of screen mode.
+    screenChanging = false;
+    if (screenToggleWaiting) {
+        screenToggleWaiting = false;
+        toggleScreen();
+        refresh();
+    }
+
     float const L = left;
     float const R = left + fieldWidth + spacing;
     float const T = top;
@@ -554,16 +562,13 @@ void Display::keyboard(unsigned char key) {
         std::exit(0);
     }
     if (key == 'f' || key == 'F') {
-        if (fullscreen) {
-            reshape();
-            fullscreen = false;
+        // The toolkit applies a change of screen mode only after the events at
+        // hand, and two changes asked for in one go would leave it out of step
+        // with `fullscreen`: a second F before the first is done waits for it.
+        if (screenChanging) {
+            screenToggleWaiting = !screenToggleWaiting;
         } else {
-            // Without a window manager the toolkit fakes full screen by moving
-            // the window by its own position: start from the corner so that the
-            // whole screen is covered.
-            glutPositionWindow(0, 0);
-            glutFullScreen();
-            fullscreen = true;
+            toggleScreen();
         }
     }
     if (!player->isReady() && (key == 's' || key == 'S')) {
@@ -571,6 +576,22 @@ void Display::keyboard(unsigned char key) {
     }
     resize(static_cast<int>(width), static_cast<int>(height));
     refresh();
+}
+
+// Full screen on or off, and back to the windowed size and position.
+void Display::toggleScreen() {
+    if (fullscreen) {
+        reshape();
+        fullscreen = false;
+    } else {
+        // Without a window manager the toolkit fakes full screen by moving the
+        // window by its own position: start from the corner so that the whole
+        // screen is covered.
+        glutPositionWindow(0, 0);
+        glutFullScreen();
+        fullscreen = true;
+    }
+    screenChanging = true;
 }
 
 void Display::onMouse(int button, int state, int x, int y) {

@@ -34,7 +34,6 @@ class Display {
     float paddingY;
 
     static Display* thisObj;
-
     // Opens the window and registers the callbacks; the game is already started.
     explicit Display(Battleships* game);
 
@@ -68,8 +67,12 @@ class Display {
     void motion(int x, int y);
     void keyboard(unsigned char key);
     void crossVertices(int row, int column, float k) const;
+    void toggleScreen();
     // The board the mouse works on in the current phase.
     Field* activeField() const;
+
+    bool screenChanging;      // a change of screen mode is asked for, not yet applied
+    bool screenToggleWaiting; // an F came while it was
 };
 
 #endif

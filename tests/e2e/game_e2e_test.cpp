@@ -408,6 +408,27 @@ TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
     }
 }
 
+// Two F's in one go toggle twice, like two slow ones: the window ends where it
+// started, and the next F's still go to full screen and back.
+TEST_F(GameWindowTest, FastDoubleFKeepsFullScreenInStep) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        // Sent to the window in one burst, so that both reach the program in one
+        // batch of events.
+        input("key --window " + std::to_string(window) + " --delay 0 f f");
+        // Both toggles are done once the window has been back at its windowed size
+        // after having been full screen; give the second one time to land.
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
+        key("f");
+        ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
+        key("f");
+        ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
+    }
+}
+
 // S sets the whole fleet on the left board and switches to the shooting
 // layout at once; a second S changes nothing.
 TEST_F(GameWindowTest, SKeySetsFleetAndShowsComputerBoard) {
