@@ -43,7 +43,7 @@ bool openWindow(Position& p) {
     if (display != nullptr) {
         return true;
     }
-    bench::Quiet const quiet;
+    CoutCapture const quiet;
     display = new Display(p.game.get());
     glutDisplayFunc(firstFrame);
     auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

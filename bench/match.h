@@ -17,25 +17,13 @@
 
 #include "battleships.h"
 #include "coord.h"
+#include "cout_capture.h"
 #include "field.h"
 #include "human.h"
 #include "player.h"
 #include "ship.h"
 
 namespace match {
-
-// Sends std::cout to nowhere while it lives (the game's console lines).
-class Quiet {
-  public:
-    Quiet() : saved(std::cout.rdbuf(sink.rdbuf())) {}
-    ~Quiet() { std::cout.rdbuf(saved); }
-    Quiet(Quiet const&) = delete;
-    Quiet& operator=(Quiet const&) = delete;
-
-  private:
-    std::ostringstream sink;
-    std::streambuf* saved;
-};
 
 // The board and the fleet of every game, added biggest kind first.
 struct Setup {
@@ -99,7 +87,7 @@ inline Coord randomUnfired(Field const& picture) {
 // alone until it has sunk the person's fleet too, so that every game gives
 // the number of shots the computer needs.
 inline Record playSeed(Player const& computer, unsigned seed, Setup const& setup = Setup()) {
-    Quiet quiet;
+    CoutCapture quiet;
     std::srand(seed);
     Record record;
     Human const person;

@@ -34,7 +34,7 @@ std::vector<int> layout(Player const& player) {
 
 // A person with empty boards of the given side and the given fleet, unplaced.
 std::unique_ptr<Battleships> gameFor(int side, Fleet const& fleet) {
-    bench::Quiet const quiet;
+    CoutCapture const quiet;
     Human const human;
     Computer const computer(true);
     auto game = std::make_unique<Battleships>(Coord(side, side), human, computer);
@@ -108,7 +108,7 @@ void literalNewGame(Battleships& game) {
 
 // Builds the 1x1 game, starts it with the given newGame, returns the final side.
 template <typename Start> int grow(Start start) {
-    bench::Quiet const quiet;
+    CoutCapture const quiet;
     Human const human;
     Computer const computer(true);
     Battleships game(Coord(1, 1), human, computer);

@@ -18,25 +18,13 @@
 #include "battleships.h"
 #include "computer.h"
 #include "coord.h"
+#include "cout_capture.h"
 #include "field.h"
 #include "human.h"
 #include "player.h"
 #include "ship.h"
 
 namespace bench {
-
-// Silences standard output for its lifetime (the game's progress lines).
-class Quiet {
-  public:
-    Quiet() : saved(std::cout.rdbuf(sink.rdbuf())) {}
-    ~Quiet() { std::cout.rdbuf(saved); }
-    Quiet(Quiet const&) = delete;
-    Quiet& operator=(Quiet const&) = delete;
-
-  private:
-    std::ostringstream sink;
-    std::streambuf* saved;
-};
 
 // Numbers of carriers, battleships, submarines and destroyers.
 struct Fleet {
@@ -140,7 +128,7 @@ struct Position {
 // person fires as many shots at random at the computer's board.
 inline std::unique_ptr<Position> buildPosition(int side, unsigned seed = 12345,
                                                double share = 0.3) {
-    Quiet const quiet;
+    CoutCapture const quiet;
     std::srand(seed);
     auto p = std::make_unique<Position>();
     p->side = side;

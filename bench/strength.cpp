@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     for (bool const hard : {false, true}) {
         std::unique_ptr<Computer> computer;
         {
-            match::Quiet quiet;
+            CoutCapture quiet;
             computer.reset(new Computer(hard));
         }
         auto const start = std::chrono::steady_clock::now();

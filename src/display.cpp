@@ -68,6 +68,11 @@ void colour(Colour const& c) {
     glColor4f(c.r, c.g, c.b, c.a);
 }
 
+// One line of 12-pixel Helvetica in a named colour.
+void writeText(Display& display, float x, float y, char const* text, Colour const& c) {
+    display.renderText(x, y, text, c.r, c.g, c.b, c.a);
+}
+
 int trunc(float v) {
     return static_cast<int>(v);
 }
@@ -106,10 +111,6 @@ Display::Display(Battleships* g)
     glutPassiveMotionFunc(onMouseMotion);
     glutMouseFunc(onMouse);
     glutKeyboardFunc(onKeyboard);
-    fullscreen = false;
-    direction = false;
-    rightButtonDown = false;
-    error = nullptr;
 }
 
 void Display::glInit() {
@@ -218,37 +219,34 @@ void Display::drawFrame() {
 
     glClear(GL_COLOR_BUFFER_BIT);
 
-    renderText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING.r,
-               HEADING.g, HEADING.b, HEADING.a);
+    writeText(*this, L + q, T - HEADING_RISE,
+              ready ? "Remaining ships:" : "Ships to set:", HEADING);
     std::string const ownList = player->getShipsCount(ready ? 1 : 0);
-    renderText(L + q, T - LIST_RISE, ownList.c_str(), LIST.r, LIST.g, LIST.b, LIST.a);
+    writeText(*this, L + q, T - LIST_RISE, ownList.c_str(), LIST);
 
     glTranslatef(L, T, 0);
     renderField(trunc(fieldWidth), trunc(fieldHeight), player->ownField);
     glTranslatef(-L, -T, 0);
 
-    renderText(L + q, T + fieldHeight + HELP_DROP,
-               "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle", HELP.r, HELP.g,
-               HELP.b, HELP.a);
+    writeText(*this, L + q, T + fieldHeight + HELP_DROP,
+              "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle", HELP);
 
     if (ready) {
-        renderText(R + q, T - HEADING_RISE, "Ships to destroy:", HEADING.r, HEADING.g, HEADING.b,
-                   HEADING.a);
+        writeText(*this, R + q, T - HEADING_RISE, "Ships to destroy:", HEADING);
         std::string const enemyList = computer->getShipsCount(1);
-        renderText(R + q, T - LIST_RISE, enemyList.c_str(), LIST.r, LIST.g, LIST.b, LIST.a);
+        writeText(*this, R + q, T - LIST_RISE, enemyList.c_str(), LIST);
         glTranslatef(R, T, 0);
         renderField(trunc(fieldWidth), trunc(fieldHeight), player->enemyField);
         glTranslatef(-R, -T, 0);
     } else {
         float const x = L + INSTRUCTIONS_AT * fieldWidth;
         float const y = T + fieldHeight / 4;
-        renderText(x, y, "Set your ships!", LIST.r, LIST.g, LIST.b, LIST.a);
-        renderText(x, y + INSTRUCTION_STEP, "- use left mouse to set your ships", HEADING.r,
-                   HEADING.g, HEADING.b, HEADING.a);
-        renderText(x, y + 2 * INSTRUCTION_STEP, "- use right mouse to change ship orientation",
-                   HEADING.r, HEADING.g, HEADING.b, HEADING.a);
-        renderText(x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
-                   HEADING.r, HEADING.g, HEADING.b, HEADING.a);
+        writeText(*this, x, y, "Set your ships!", LIST);
+        writeText(*this, x, y + INSTRUCTION_STEP, "- use left mouse to set your ships", HEADING);
+        writeText(*this, x, y + 2 * INSTRUCTION_STEP,
+                  "- use right mouse to change ship orientation", HEADING);
+        writeText(*this, x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
+                  HEADING);
     }
 
     if (error != nullptr) {
@@ -388,17 +386,17 @@ void Display::renderField(int w, int h, Field* f) {
             if (s == CELL_MISS || s == CELL_HIT) {
                 Colour const& mark = s == CELL_MISS ? MISS : HIT;
                 beginCrosses();
-                glColor4f(mark.r, mark.g, mark.b, mark.a);
+                colour(mark);
                 crossVertices(y, x, CROSS_INSET);
             }
             if (situation && situation->isTargetable(x, y)) {
                 beginCrosses();
-                glColor4f(VIEW_CROSS.r, VIEW_CROSS.g, VIEW_CROSS.b, VIEW_CROSS.a);
+                colour(VIEW_CROSS);
                 crossVertices(y, x, VIEW_INSET);
                 pauseCrosses();
                 std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
-                renderText(squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9, number.c_str(),
-                           VIEW_NUMBER.r, VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
+                writeText(*this, squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9,
+                          number.c_str(), VIEW_NUMBER);
             }
         }
     }

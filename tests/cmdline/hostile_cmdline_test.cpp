@@ -28,6 +28,7 @@ namespace {
 
 using xclient::Game;
 using xclient::Geometry;
+using xclient::Layout;
 using xclient::X;
 
 int32_t const HARD = 1;
@@ -226,36 +227,6 @@ TEST_P(HostileCommandLine, ReadsTheSettingsOfTheRow) {
     }
 }
 
-// The layout of the left board on a window, for a board of the given size.
-struct BoardLayout {
-    float left = 0;
-    float top = 0;
-    float fieldWidth = 0;
-    float fieldHeight = 0;
-    float squareWidth = 0;
-    float squareHeight = 0;
-
-    BoardLayout(Geometry const& g, int columns, int rows) {
-        float const c = static_cast<float>(columns + 1);
-        float const r = static_cast<float>(rows + 1);
-        float const width = static_cast<float>(g.width);
-        float const height = static_cast<float>(g.height);
-        fieldWidth = width * 10 / 22;
-        fieldHeight = fieldWidth / c * r;
-        left = (width - 2 * fieldWidth) / 3;
-        float const spacing = left;
-        top = (height - fieldHeight) / 2;
-        if (top < 30.0f) {
-            top = 30.0f;
-            fieldHeight = height - 2 * top;
-            fieldWidth = fieldHeight / r * c;
-            left = (width - (2 * fieldWidth + spacing)) / 2;
-        }
-        squareWidth = fieldWidth / c;
-        squareHeight = fieldHeight / r;
-    }
-};
-
 long const BOARD = 0xFCFCFC;
 long const CLEAR = 0x274EA1;
 
@@ -293,7 +264,7 @@ bool gridMatches(std::vector<float> const& lines, float origin, float square, in
 
 // Whether the left board shows `columns` x `rows` squares: the inner grid
 // lines along its last row and down its last column, past the label bands.
-bool showsGrid(X& x, Window w, BoardLayout const& b, int columns, int rows, std::string& seen) {
+bool showsGrid(X& x, Window w, Layout const& b, int columns, int rows, std::string& seen) {
     int const x0 = static_cast<int>(b.left + b.squareWidth) + 3;
     int const x1 = static_cast<int>(b.left + b.fieldWidth) - 3;
     int const y0 = static_cast<int>(b.top + b.squareHeight) + 3;
@@ -348,11 +319,11 @@ TEST_P(HostileCommandLine, StartsAndQuitsCleanly) {
     int const columns = row.settings[Settings::WIDTH] + expansions;
     int const rows = row.settings[Settings::HEIGHT] + expansions;
     std::string grid;
-    BoardLayout layout(x.geometry(window), columns, rows);
+    Layout layout(x.geometry(window), columns, rows);
     bool const countable = layout.squareWidth >= 4.0f && layout.squareHeight >= 4.0f;
     bool const drawn = xclient::waitFor(30, [&] {
         Geometry const g = x.geometry(window);
-        layout = BoardLayout(g, columns, rows);
+        layout = Layout(g, columns, rows);
         if (x.pixel(window, g.width - 3, g.height - 3) != CLEAR) {
             return false;
         }

@@ -22,7 +22,7 @@ struct Pinned {
 
 // A computer of the difficulty, made without its console line.
 std::unique_ptr<Computer> makeComputer(bool hard) {
-    match::Quiet quiet;
+    CoutCapture quiet;
     return std::unique_ptr<Computer>(new Computer(hard));
 }
 

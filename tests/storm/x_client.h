@@ -211,6 +211,47 @@ struct Geometry {
     int height = 0;
 };
 
+// Where the game lays its two boards out in a window of the given size, for a
+// board of the given columns and rows, worked out from the layout rules: each
+// board 10/22 of the width with three equal gaps, or, in a low window, 30
+// pixels above and below.
+struct Layout {
+    float left = 0;  // the left board's outer left edge
+    float right = 0; // the right board's outer left edge
+    float top = 0;
+    float fieldWidth = 0;
+    float fieldHeight = 0;
+    float squareWidth = 0;
+    float squareHeight = 0;
+
+    Layout(Geometry const& g, int columns, int rows) {
+        float const c = static_cast<float>(columns + 1);
+        float const r = static_cast<float>(rows + 1);
+        float const width = static_cast<float>(g.width);
+        float const height = static_cast<float>(g.height);
+        fieldWidth = width * 10 / 22;
+        fieldHeight = fieldWidth / c * r;
+        left = (width - 2 * fieldWidth) / 3;
+        float const spacing = left;
+        top = (height - fieldHeight) / 2;
+        if (top < 30.0f) {
+            top = 30.0f;
+            fieldHeight = height - 2 * top;
+            fieldWidth = fieldHeight / r * c;
+            left = (width - (2 * fieldWidth + spacing)) / 2;
+        }
+        right = left + fieldWidth + spacing;
+        squareWidth = fieldWidth / c;
+        squareHeight = fieldHeight / r;
+    }
+
+    // The centre of square (column, row) of the left or the right board.
+    int x(bool rightBoard, int column) const {
+        return static_cast<int>((rightBoard ? right : left) + (column + 1.5f) * squareWidth);
+    }
+    int y(int row) const { return static_cast<int>(top + (row + 1.5f) * squareHeight); }
+};
+
 // Requests about a window that has just gone (the game ended) fail harmlessly.
 inline int ignoreXError(Display*, XErrorEvent*) {
     return 0;

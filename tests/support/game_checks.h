@@ -16,27 +16,14 @@
 
 #include "battleships.h"
 #include "coord.h"
+#include "cout_capture.h"
 #include "field.h"
 #include "player.h"
 #include "ship.h"
 
 namespace game_checks {
 
-// Sends everything written to std::cout into a text while it lives.
-class CoutCapture {
-  public:
-    CoutCapture() : old(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old); }
-    CoutCapture(CoutCapture const&) = delete;
-    CoutCapture& operator=(CoutCapture const&) = delete;
-
-    // Everything written so far.
-    std::string text() const { return buffer.str(); }
-
-  private:
-    std::ostringstream buffer;
-    std::streambuf* old;
-};
+using ::CoutCapture;
 
 // Number of times a whole line occurs in a text.
 inline int countLines(std::string const& text, std::string const& line) {

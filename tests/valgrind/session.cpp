@@ -22,6 +22,7 @@ namespace {
 
 using xclient::Game;
 using xclient::Geometry;
+using xclient::Layout;
 using xclient::X;
 
 // Everything runs slowly under a memory checker.
@@ -30,41 +31,6 @@ double const STEP_TIME = 600.0;
 
 // A board square's colour before it is fired at, 0xRRGGBB.
 long const BOARD = 0xFCFCFC;
-
-// The window's layout for a square board of the given side, in window pixels.
-struct Layout {
-    float left = 0;
-    float right = 0;
-    float top = 0;
-    float square = 0;
-    float squareHeight = 0;
-
-    Layout(Geometry const& g, int side) {
-        float const cells = static_cast<float>(side + 1);
-        float const width = static_cast<float>(g.width);
-        float const height = static_cast<float>(g.height);
-        float fieldWidth = width * 10 / 22;
-        float fieldHeight = fieldWidth / cells * cells;
-        left = (width - 2 * fieldWidth) / 3;
-        float const spacing = left;
-        top = (height - fieldHeight) / 2;
-        if (top < 30.0f) {
-            top = 30.0f;
-            fieldHeight = height - 2 * top;
-            fieldWidth = fieldHeight / cells * cells;
-            left = (width - (2 * fieldWidth + spacing)) / 2;
-        }
-        right = left + fieldWidth + spacing;
-        square = fieldWidth / cells;
-        squareHeight = fieldHeight / cells;
-    }
-
-    // The centre of square (column, row) of the left or the right board.
-    int x(bool rightBoard, int column) const {
-        return static_cast<int>((rightBoard ? right : left) + (column + 1.5f) * square);
-    }
-    int y(int row) const { return static_cast<int>(top + (row + 1.5f) * squareHeight); }
-};
 
 class Session {
   public:
@@ -183,9 +149,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The first frame of the window's final size shows the left board.
-    Layout layout(x.geometry(window), side);
+    Layout layout(x.geometry(window), side, side);
     bool const drawn = xclient::waitFor(START_TIME, [&] {
-        layout = Layout(x.geometry(window), side);
+        layout = Layout(x.geometry(window), side, side);
         return x.pixel(window, layout.x(false, side - 1), layout.y(side - 1)) == BOARD;
     });
     if (!drawn) {
