@@ -15,6 +15,7 @@
 #include "game_checks.h"
 #include "human.h"
 #include "literal_computer.h"
+#include "seeds.h"
 #include "ship.h"
 
 namespace {
@@ -128,11 +129,11 @@ size_t drawAfter(unsigned seed, size_t n) {
 
 // A seed whose first draw over n entries gives index k.
 unsigned seedDrawing(size_t k, size_t n) {
-    unsigned seed = 1;
-    while (drawAfter(seed, n) != k) {
-        ++seed;
+    unsigned i = 1;
+    while (drawAfter(spreadSeed(i), n) != k) {
+        ++i;
     }
-    return seed;
+    return spreadSeed(i);
 }
 
 // Every square of a board, columns in the outer loop: the order of a hunting move.
@@ -252,7 +253,8 @@ TEST(ComputerMove, DrawsFromTheRightSquaresInOrder) {
     for (DrawCase const& c : cases) {
         SCOPED_TRACE(c.name);
         std::set<size_t> drawn;
-        for (unsigned seed = 1; seed <= 4000 && drawn.size() < c.expected.size(); ++seed) {
+        for (unsigned i = 1; i <= 4000 && drawn.size() < c.expected.size(); ++i) {
+            unsigned const seed = spreadSeed(i);
             size_t const k = drawAfter(seed, c.expected.size());
             std::unique_ptr<Duel> duel = build(c.setup, c.hard);
             std::srand(seed);

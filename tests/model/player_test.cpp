@@ -16,6 +16,7 @@
 #include "human.h"
 #include "literal_placement.h"
 #include "player.h"
+#include "seeds.h"
 #include "ship.h"
 
 namespace {
@@ -126,7 +127,8 @@ TEST_P(RandomRange, StaysWithinBoundsAndMatchesTheDraw) {
     Range const r = GetParam();
     int64_t const span = static_cast<int64_t>(r.b) - r.a + 1;
     std::set<int> seen;
-    for (unsigned seed = 1; seed <= 4000; ++seed) {
+    for (unsigned i = 1; i <= 4000; ++i) {
+        unsigned const seed = spreadSeed(i);
         srand(seed);
         int64_t const draw = rand();
         srand(seed);
@@ -160,13 +162,17 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomRange,
                          });
 
 TEST(Random, ZeroOneSplitsTheGeneratorsRangeInHalves) {
-    static_assert(RAND_MAX == 2147483647, "the halves below assume this platform's rand");
-    int64_t const half = (static_cast<int64_t>(RAND_MAX) + 1) / 2;
+    // glibc's rand gives 0 to 2^31 - 1, Windows' 0 to 2^15 - 1: the middle and
+    // the nearness asked of the draws scale with the range.
+    int64_t const range = static_cast<int64_t>(RAND_MAX) + 1;
+    int64_t const half = range / 2;
+    int64_t const near = range >> 11;
     int lower = 0;
     int upper = 0;
     int64_t closestBelow = 0;
     int64_t closestAbove = RAND_MAX;
-    for (unsigned seed = 1; seed <= 20000; ++seed) {
+    for (unsigned i = 1; i <= 20000; ++i) {
+        unsigned const seed = spreadSeed(i);
         srand(seed);
         int64_t const draw = rand();
         srand(seed);
@@ -183,8 +189,8 @@ TEST(Random, ZeroOneSplitsTheGeneratorsRangeInHalves) {
     EXPECT_GT(lower, 9000);
     EXPECT_GT(upper, 9000);
     // Draws close to the middle were seen on both sides of it.
-    EXPECT_GT(closestBelow, half - (1 << 20));
-    EXPECT_LT(closestAbove, half + (1 << 20));
+    EXPECT_GT(closestBelow, half - near);
+    EXPECT_LT(closestAbove, half + near);
 }
 
 TEST(Random, EachCallConsumesExactlyOneDraw) {
@@ -207,7 +213,8 @@ TEST(LoadShips, CarrierOnFiveByFiveFillsARowOrAColumn) {
     Fleet const fleet({5});
     auto player = makePlayer(Coord(5, 5), fleet);
     std::set<std::pair<bool, int>> lines;
-    for (unsigned seed = 1; seed <= 200; ++seed) {
+    for (unsigned i = 1; i <= 200; ++i) {
+        unsigned const seed = spreadSeed(i);
         srand(seed);
         ASSERT_TRUE(player->loadShips()) << "seed " << seed;
         Ship const* carrier = player->getShips()[0];
@@ -251,7 +258,8 @@ TEST(LoadShips, NoBacktrackingAfterAnUnluckyFirstShip) {
     auto player = makePlayer(Coord(5, 3), fleet);
     int fitted = 0;
     int stuck = 0;
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned i = 1; i <= 60; ++i) {
+        unsigned const seed = spreadSeed(i);
         srand(seed);
         bool const ok = player->loadShips();
         Ship* const* ships = player->getShips();

@@ -3,6 +3,7 @@
 // intended change, take the new figures from the failure message (and run
 // scripts/strength for the full figures of docs/strength.md).
 
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -26,10 +27,19 @@ std::unique_ptr<Computer> makeComputer(bool hard) {
     return std::unique_ptr<Computer>(new Computer(hard));
 }
 
+// The C library's generator decides the games: glibc's rand and Windows'
+// (0 to 32767, another sequence) each have their own figures.
+#if RAND_MAX == 32767
+Pinned const PINNED[] = {{false, 2067, 20, 0xde7077c5cefc60a4ull},
+                         {true, 1796, 20, 0xc07914b31c2826abull}};
+#else
+Pinned const PINNED[] = {{false, 2096, 20, 0x40c3f0fb0d73741full},
+                         {true, 1867, 20, 0x43bcfab0ba4d3e85ull}};
+#endif
+
 // Seeds 1 to 20 of the strength series at each difficulty.
 TEST(StrengthSignature, TwentySeededGamesPerDifficulty) {
-    for (Pinned const& pinned : {Pinned{false, 2096, 20, 0x40c3f0fb0d73741full},
-                                 Pinned{true, 1867, 20, 0x43bcfab0ba4d3e85ull}}) {
+    for (Pinned const& pinned : PINNED) {
         SCOPED_TRACE(pinned.hard ? "Hard" : "Easy");
         match::Summary const s = match::measure(*makeComputer(pinned.hard), 1, 20);
         EXPECT_EQ(pinned.totalShots, s.totalShots);
