@@ -1,0 +1,227 @@
+// A short session with the Windows build of the game, run under wine on the
+// X display in DISPLAY: the first frame, the fleet set with the mouse (the
+// second ship turned with the right button), three shots at the enemy board,
+// each answered by the computer, then Q. Checked through the pixels of the
+// window and the program's console lines.
+//
+//   wine_session [--out PREFIX] WINE PROGRAM.exe
+//
+// The game is started as "WINE PROGRAM.exe 5 5 1 0 0 1 0": a 5 x 5 board, one
+// aircraft carrier and one destroyer, Easy. Exits 0 when every step passed.
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "x_client.h"
+
+namespace {
+
+using xclient::Game;
+using xclient::Layout;
+using xclient::X;
+
+int const SIDE = 5;
+// wine starts slowly the first time it runs in a prefix.
+double const START_TIME = 120.0;
+double const STEP_TIME = 30.0;
+
+// Colours as read back from the frame, 0xRRGGBB.
+long const BACKGROUND = 0x274EA1;
+long const BOARD = 0xFCFCFC;
+
+// Half the side of the patch read around a square's centre.
+int const PATCH = 3;
+
+class Session {
+  public:
+    Session(X& x, Game& game, Window window) : x(x), game(game), window(window), layout({}, 1, 1) {}
+
+    // Runs every step in order; false at the first that fails.
+    bool run() { return firstFrame() && setFleet() && shoot() && quit() && console(); }
+
+  private:
+    bool firstFrame() {
+        bool const drawn = xclient::waitFor(START_TIME, [&] {
+            layout = Layout(x.geometry(window), SIDE, SIDE);
+            return x.pixel(window, layout.x(false, SIDE - 1), layout.y(SIDE - 1)) == BOARD;
+        });
+        if (!drawn) {
+            return fail("the left board was not drawn");
+        }
+        if (x.pixel(window, 2, 2) != BACKGROUND) {
+            return fail("the background is " + hex(x.pixel(window, 2, 2)));
+        }
+        if (rightBoardShown()) {
+            return fail("the enemy board is shown before the fleet is set");
+        }
+        return step("first frame, " + std::to_string(x.geometry(window).width) + " x " +
+                    std::to_string(x.geometry(window).height));
+    }
+
+    // The carrier across the first row; the destroyer turned upright, down
+    // from the third row of the first column.
+    bool setFleet() {
+        x.click(window, layout.x(false, 0), layout.y(0));
+        if (!xclient::waitFor(STEP_TIME, [&] { return isShip(square(false, 4, 0)); })) {
+            return fail("the carrier was not set across the first row");
+        }
+        step("carrier set");
+        x.click(window, layout.x(false, 0), layout.y(2), 3);
+        x.click(window, layout.x(false, 0), layout.y(2));
+        if (!xclient::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
+            return fail("the destroyer was not set");
+        }
+        if (!isShip(square(false, 0, 3)) || isShip(square(false, 1, 2))) {
+            return fail("the destroyer does not stand upright: the right button did not turn it");
+        }
+        return step("destroyer turned and set, the enemy board shown");
+    }
+
+    // Three shots along the last row of the enemy board; each marks its
+    // square, and the computer's answers mark three squares of the own board.
+    bool shoot() {
+        std::vector<std::vector<long>> const ownBefore = ownSquares();
+        for (int column = SIDE - 1; column >= SIDE - 3; --column) {
+            std::vector<long> const before = square(true, column, SIDE - 1);
+            x.click(window, layout.x(true, column), layout.y(SIDE - 1));
+            if (!xclient::waitFor(STEP_TIME,
+                                  [&] { return square(true, column, SIDE - 1) != before; })) {
+                return fail("the shot at column " + std::to_string(column) + " left no mark");
+            }
+        }
+        int answered = 0;
+        xclient::waitFor(STEP_TIME, [&] {
+            std::vector<std::vector<long>> const now = ownSquares();
+            answered = 0;
+            for (size_t i = 0; i < now.size(); ++i) {
+                answered += now[i] != ownBefore[i] ? 1 : 0;
+            }
+            return answered == 3;
+        });
+        if (answered != 3) {
+            return fail(std::to_string(answered) + " squares of the own board changed, not 3");
+        }
+        return step("three shots fired and answered");
+    }
+
+    bool quit() {
+        x.focus(window);
+        x.sync();
+        x.tap(XK_q);
+        if (!game.waitExit(STEP_TIME)) {
+            return fail("Q did not end the program");
+        }
+        if (!game.exitedWith(0)) {
+            return fail("the program ended with " + game.howEnded());
+        }
+        return step("Q: exit status 0");
+    }
+
+    bool console() {
+        std::vector<std::string> const expected = {
+            "Starting Battleship game...", "Computer difficulty is set to: Easy",
+            "OpenGL initializing...", "Rendering game...", "Exiting Battleship game..."};
+        std::vector<std::string> got = xclient::lines(game.out());
+        for (std::string& line : got) {
+            // The console of a Windows program may end its lines with CR LF.
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+        }
+        if (got != expected) {
+            return fail("the console lines were:\n" + game.out());
+        }
+        return step("console lines as expected");
+    }
+
+    // The right board is drawn only once the person's fleet is complete.
+    bool rightBoardShown() {
+        return x.pixel(window, layout.x(true, SIDE - 1), layout.y(SIDE - 1)) == BOARD;
+    }
+
+    // The pixels around the centre of a square.
+    std::vector<long> square(bool rightBoard, int column, int row) {
+        return x.pixels(window, layout.x(rightBoard, column) - PATCH, layout.y(row) - PATCH,
+                        2 * PATCH + 1, 2 * PATCH + 1);
+    }
+
+    std::vector<std::vector<long>> ownSquares() {
+        std::vector<std::vector<long>> all;
+        for (int row = 0; row < SIDE; ++row) {
+            for (int column = 0; column < SIDE; ++column) {
+                all.push_back(square(false, column, row));
+            }
+        }
+        return all;
+    }
+
+    // A ship afloat: grey, lighter than its outline, darker than the board.
+    static bool isShip(std::vector<long> const& pixels) {
+        if (pixels.empty()) {
+            return false;
+        }
+        long const p = pixels[pixels.size() / 2];
+        long const r = (p >> 16) & 0xFF;
+        long const g = (p >> 8) & 0xFF;
+        long const b = p & 0xFF;
+        return r == g && g == b && r > 0x80 && r < 0xF0;
+    }
+
+    static std::string hex(long value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%06lX", value);
+        return text;
+    }
+
+    bool step(std::string const& what) const {
+        std::printf("wine_session: %5.1f s  %s\n", xclient::now() - start, what.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+
+    bool fail(std::string const& what) const {
+        std::fprintf(stderr, "wine_session: FAILED: %s\n", what.c_str());
+        return false;
+    }
+
+    X& x;
+    Game& game;
+    Window window;
+    Layout layout;
+    double const start = xclient::now();
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string prefix = "wine_session";
+    int i = 1;
+    if (i + 1 < argc && std::string(argv[i]) == "--out") {
+        prefix = argv[i + 1];
+        i += 2;
+    }
+    if (argc - i != 2) {
+        std::fprintf(stderr, "usage: wine_session [--out PREFIX] WINE PROGRAM.exe\n");
+        return 2;
+    }
+    std::vector<std::string> const command = {argv[i], argv[i + 1], "5", "5", "1",
+                                              "0",     "0",         "1", "0"};
+    X x;
+    Game game(command, prefix);
+    Window const window = x.waitForGame(START_TIME);
+    if (window == 0) {
+        std::fprintf(stderr, "wine_session: FAILED: no game window (%s)\n%s\n",
+                     game.howEnded().c_str(), game.err().c_str());
+        return 1;
+    }
+    Session session(x, game, window);
+    bool const passed = session.run();
+    if (!passed) {
+        std::fprintf(stderr, "wine_session: the program's error output:\n%s\n", game.err().c_str());
+    }
+    std::printf("wine_session: %s\n", passed ? "passed" : "FAILED");
+    return passed ? 0 : 1;
+}
