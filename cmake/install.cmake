@@ -9,7 +9,7 @@ endif()
 
 include(GNUInstallDirs)
 
-set(BS_VERSION 1.0.0)
+set(BS_VERSION ${PROJECT_VERSION})
 # The one application id: the desktop entry's file name, the metainfo's id and
 # its launchable. A reserved domain (RFC 2606): the project has none of its own.
 set(BS_APP_ID example.battleships.Battleships)

@@ -2,16 +2,23 @@
 // X display in DISPLAY: the first frame, the fleet set with the mouse (the
 // second ship turned with the right button), three shots at the enemy board,
 // each answered by the computer, then Q. Checked through the pixels of the
-// window and the program's console lines.
+// window, the window's icon and the program's console lines.
 //
-//   wine_session [--out PREFIX] WINE PROGRAM.exe
+//   wine_session [--out PREFIX] [--icon ICON32.rgba] WINE PROGRAM.exe
+//
+// ICON32.rgba: the program's 32 x 32 icon as raw 8-bit RGBA, which the window
+// must carry (wine hands the icon of the window's class to X).
 //
 // The game is started as "WINE PROGRAM.exe 5 5 1 0 0 1 0": a 5 x 5 board, one
 // aircraft carrier and one destroyer, Easy. Exits 0 when every step passed.
 
 #include <X11/keysym.h>
 
+#include <X11/Xatom.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,7 @@
 namespace {
 
 using xclient::Game;
+using xclient::Geometry;
 using xclient::Layout;
 using xclient::X;
 
@@ -37,10 +45,11 @@ int const PATCH = 3;
 
 class Session {
   public:
-    Session(X& x, Game& game, Window window) : x(x), game(game), window(window), layout({}, 1, 1) {}
+    Session(X& x, Game& game, Window window, std::string const& iconPath)
+        : x(x), game(game), window(window), iconPath(iconPath), layout({}, 1, 1) {}
 
     // Runs every step in order; false at the first that fails.
-    bool run() { return firstFrame() && setFleet() && shoot() && quit() && console(); }
+    bool run() { return firstFrame() && icon() && setFleet() && shoot() && quit() && console(); }
 
   private:
     bool firstFrame() {
@@ -59,6 +68,64 @@ class Session {
         }
         return step("first frame, " + std::to_string(x.geometry(window).width) + " x " +
                     std::to_string(x.geometry(window).height));
+    }
+
+    // The window's 32 x 32 icon, pixel for pixel.
+    bool icon() {
+        if (iconPath.empty()) {
+            return true;
+        }
+        std::ifstream in(iconPath, std::ios::binary);
+        std::vector<unsigned char> const expected((std::istreambuf_iterator<char>(in)),
+                                                  std::istreambuf_iterator<char>());
+        if (expected.size() != 32 * 32 * 4) {
+            return fail("cannot read the 32 x 32 RGBA icon " + iconPath);
+        }
+        std::vector<unsigned long> const icons = iconProperty();
+        // The property holds width, height, then width x height ARGB values, per icon.
+        for (size_t i = 0; i + 2 <= icons.size();) {
+            size_t const width = icons[i];
+            size_t const height = icons[i + 1];
+            size_t const count = width * height;
+            if (i + 2 + count > icons.size()) {
+                break;
+            }
+            if (width == 32 && height == 32) {
+                for (size_t k = 0; k < count; ++k) {
+                    unsigned long const argb = icons[i + 2 + k];
+                    unsigned char const* rgba = &expected[4 * k];
+                    if (((argb >> 16) & 0xFF) != rgba[0] || ((argb >> 8) & 0xFF) != rgba[1] ||
+                        (argb & 0xFF) != rgba[2] || ((argb >> 24) & 0xFF) != rgba[3]) {
+                        return fail("the window's icon differs at pixel " + std::to_string(k));
+                    }
+                }
+                return step("the window carries the program's icon");
+            }
+            i += 2 + count;
+        }
+        return fail("the window has no 32 x 32 icon");
+    }
+
+    // The window's _NET_WM_ICON values; empty when it has none.
+    std::vector<unsigned long> iconProperty() {
+        Atom const name = XInternAtom(x.display, "_NET_WM_ICON", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(x.display, window, name, 0, 1 << 20, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32) {
+            // Format 32 comes back as longs, whatever their size.
+            unsigned long const* longs = reinterpret_cast<unsigned long const*>(data);
+            values.assign(longs, longs + count);
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return values;
     }
 
     // The carrier across the first row; the destroyer turned upright, down
@@ -80,13 +147,16 @@ class Session {
         return step("destroyer turned and set, the enemy board shown");
     }
 
-    // Three shots along the last row of the enemy board; each marks its
-    // square, and the computer's answers mark three squares of the own board.
+    // Three shots along the last row of the enemy board; each leaves its
+    // mark on the square, and the computer's answers mark three squares of the own board.
     bool shoot() {
         std::vector<std::vector<long>> const ownBefore = ownSquares();
         for (int column = SIDE - 1; column >= SIDE - 3; --column) {
             std::vector<long> const before = square(true, column, SIDE - 1);
             x.click(window, layout.x(true, column), layout.y(SIDE - 1));
+            // Away from the board: an unfired square under the pointer shows the aim.
+            Geometry const g = x.geometry(window);
+            x.motion(g.x + 2, g.y + 2);
             if (!xclient::waitFor(STEP_TIME,
                                   [&] { return square(true, column, SIDE - 1) != before; })) {
                 return fail("the shot at column " + std::to_string(column) + " left no mark");
@@ -190,6 +260,7 @@ class Session {
     X& x;
     Game& game;
     Window window;
+    std::string const iconPath;
     Layout layout;
     double const start = xclient::now();
 };
@@ -198,13 +269,21 @@ class Session {
 
 int main(int argc, char** argv) {
     std::string prefix = "wine_session";
+    std::string iconPath;
     int i = 1;
-    if (i + 1 < argc && std::string(argv[i]) == "--out") {
-        prefix = argv[i + 1];
-        i += 2;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        std::string const option = argv[i];
+        if (option == "--out") {
+            prefix = argv[i + 1];
+        } else if (option == "--icon") {
+            iconPath = argv[i + 1];
+        } else {
+            break;
+        }
     }
     if (argc - i != 2) {
-        std::fprintf(stderr, "usage: wine_session [--out PREFIX] WINE PROGRAM.exe\n");
+        std::fprintf(stderr,
+                     "usage: wine_session [--out PREFIX] [--icon ICON32.rgba] WINE PROGRAM.exe\n");
         return 2;
     }
     std::vector<std::string> const command = {argv[i], argv[i + 1], "5", "5", "1",
@@ -217,7 +296,7 @@ int main(int argc, char** argv) {
                      game.howEnded().c_str(), game.err().c_str());
         return 1;
     }
-    Session session(x, game, window);
+    Session session(x, game, window, iconPath);
     bool const passed = session.run();
     if (!passed) {
         std::fprintf(stderr, "wine_session: the program's error output:\n%s\n", game.err().c_str());
