@@ -1,7 +1,8 @@
 // A short session with the Windows build of the game, run under wine on the
 // X display in DISPLAY: the first frame, the fleet set with the mouse (the
 // second ship turned with the right button), three shots at the enemy board,
-// each answered by the computer, then Q. Checked through the pixels of the
+// each answered by the computer, N for a new game, S to set the fleet at
+// random, then Q. Checked through the pixels of the
 // window, the window's icon and the program's console lines.
 //
 //   wine_session [--out PREFIX] [--icon ICON32.rgba] WINE PROGRAM.exe
@@ -49,7 +50,9 @@ class Session {
         : x(x), game(game), window(window), iconPath(iconPath), layout({}, 1, 1) {}
 
     // Runs every step in order; false at the first that fails.
-    bool run() { return firstFrame() && icon() && setFleet() && shoot() && quit() && console(); }
+    bool run() {
+        return firstFrame() && icon() && setFleet() && shoot() && newGame() && quit() && console();
+    }
 
   private:
     bool firstFrame() {
@@ -177,10 +180,30 @@ class Session {
         return step("three shots fired and answered");
     }
 
-    bool quit() {
+    // N clears the own board and hides the enemy's; S sets a whole fleet again.
+    bool newGame() {
+        key(XK_n);
+        if (!xclient::waitFor(STEP_TIME,
+                              [&] { return !rightBoardShown() && !isShip(square(false, 4, 0)); })) {
+            return fail("N did not start a new game");
+        }
+        step("N: a new game");
+        key(XK_s);
+        if (!xclient::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
+            return fail("S did not set the fleet");
+        }
+        return step("S: the fleet set at random");
+    }
+
+    // A key stroke to the game's window.
+    void key(KeySym sym) {
         x.focus(window);
         x.sync();
-        x.tap(XK_q);
+        x.tap(sym);
+    }
+
+    bool quit() {
+        key(XK_q);
         if (!game.waitExit(STEP_TIME)) {
             return fail("Q did not end the program");
         }
