@@ -2,7 +2,8 @@
 // X display in DISPLAY: the first frame, the fleet set with the mouse (the
 // second ship turned with the right button), three shots at the enemy board,
 // each answered by the computer, N for a new game, S to set the fleet at
-// random, then Q. Checked through the pixels of the
+// random, then Q. Then a second run, ended by closing the window as a window
+// manager would: the program must end just as cleanly. Checked through the pixels of the
 // window, the window's icon and the program's console lines.
 //
 //   wine_session [--out PREFIX] [--icon ICON32.rgba] WINE PROGRAM.exe
@@ -53,6 +54,9 @@ class Session {
     bool run() {
         return firstFrame() && icon() && setFleet() && shoot() && newGame() && quit() && console();
     }
+
+    // The short run: the first frame, then the window closed.
+    bool runClosing() { return firstFrame() && close() && console(); }
 
   private:
     bool firstFrame() {
@@ -213,6 +217,27 @@ class Session {
         return step("Q: exit status 0");
     }
 
+    // The close request of the window's title bar, through the X protocol.
+    bool close() {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x.display, window, False, NoEventMask, &event);
+        x.sync();
+        if (!game.waitExit(STEP_TIME)) {
+            return fail("closing the window did not end the program");
+        }
+        if (!game.exitedWith(0)) {
+            return fail("after closing the window the program ended with " + game.howEnded());
+        }
+        return step("window closed: exit status 0");
+    }
+
     bool console() {
         std::vector<std::string> const expected = {
             "Starting Battleship game...", "Computer difficulty is set to: Easy",
@@ -312,17 +337,22 @@ int main(int argc, char** argv) {
     std::vector<std::string> const command = {argv[i], argv[i + 1], "5", "5", "1",
                                               "0",     "0",         "1", "0"};
     X x;
-    Game game(command, prefix);
-    Window const window = x.waitForGame(START_TIME);
-    if (window == 0) {
-        std::fprintf(stderr, "wine_session: FAILED: no game window (%s)\n%s\n",
-                     game.howEnded().c_str(), game.err().c_str());
-        return 1;
-    }
-    Session session(x, game, window, iconPath);
-    bool const passed = session.run();
-    if (!passed) {
-        std::fprintf(stderr, "wine_session: the program's error output:\n%s\n", game.err().c_str());
+    bool passed = true;
+    for (bool const closing : {false, true}) {
+        Game game(command, prefix + (closing ? "-close" : ""));
+        Window const window = x.waitForGame(START_TIME);
+        if (window == 0) {
+            std::fprintf(stderr, "wine_session: FAILED: no game window (%s)\n%s\n",
+                         game.howEnded().c_str(), game.err().c_str());
+            return 1;
+        }
+        Session session(x, game, window, iconPath);
+        passed = closing ? session.runClosing() : session.run();
+        if (!passed) {
+            std::fprintf(stderr, "wine_session: the program's error output:\n%s\n",
+                         game.err().c_str());
+            break;
+        }
     }
     std::printf("wine_session: %s\n", passed ? "passed" : "FAILED");
     return passed ? 0 : 1;
