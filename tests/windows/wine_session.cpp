@@ -47,8 +47,9 @@ int const PATCH = 3;
 
 class Session {
   public:
-    Session(X& x, Game& game, Window window, std::string const& iconPath)
-        : x(x), game(game), window(window), iconPath(iconPath), layout({}, 1, 1) {}
+    // start: when the program was started, for the times the steps print.
+    Session(X& x, Game& game, Window window, std::string const& iconPath, double start)
+        : x(x), game(game), window(window), iconPath(iconPath), layout({}, 1, 1), start(start) {}
 
     // Runs every step in order; false at the first that fails.
     bool run() {
@@ -310,7 +311,7 @@ class Session {
     Window window;
     std::string const iconPath;
     Layout layout;
-    double const start = xclient::now();
+    double const start;
 };
 
 } // namespace
@@ -339,6 +340,7 @@ int main(int argc, char** argv) {
     X x;
     bool passed = true;
     for (bool const closing : {false, true}) {
+        double const start = xclient::now();
         Game game(command, prefix + (closing ? "-close" : ""));
         Window const window = x.waitForGame(START_TIME);
         if (window == 0) {
@@ -346,7 +348,7 @@ int main(int argc, char** argv) {
                          game.howEnded().c_str(), game.err().c_str());
             return 1;
         }
-        Session session(x, game, window, iconPath);
+        Session session(x, game, window, iconPath, start);
         passed = closing ? session.runClosing() : session.run();
         if (!passed) {
             std::fprintf(stderr, "wine_session: the program's error output:\n%s\n",
