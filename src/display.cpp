@@ -2,6 +2,14 @@
 
 #include <GL/freeglut.h>
 
+#if defined(BS_X11)
+// Xlib calls its connection type Display, the name of this class: rename it here.
+#define Display XDisplay
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+#undef Display
+#endif
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -85,6 +93,25 @@ void onToolkitError(char const* format, va_list args) {
     std::exit(EXIT_FAILURE);
 }
 
+// Names the window's class for the desktop, which finds the game's menu entry
+// (its name and icon) through it. Only X has such a name.
+void nameWindowClass() {
+#if defined(BS_X11)
+    XDisplay* const x = glXGetCurrentDisplay();
+    GLXDrawable const window = glXGetCurrentDrawable();
+    if (x == nullptr || window == 0) {
+        return;
+    }
+    char name[] = "battleships";
+    char className[] = "Battleships";
+    XClassHint hint;
+    hint.res_name = name;
+    hint.res_class = className;
+    XSetClassHint(x, window, &hint);
+    XFlush(x);
+#endif
+}
+
 } // namespace
 
 Display::Display(Battleships* g)
@@ -104,6 +131,7 @@ Display::Display(Battleships* g)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutCreateWindow("Battleship game");
+    nameWindowClass();
     reshape();
     glInit();
     glutDisplayFunc(onDisplay);
