@@ -1,10 +1,9 @@
 // A short session with the Windows build of the game, run under wine on the
-// X display in DISPLAY: the first frame, the fleet set with the mouse (the
-// second ship turned with the right button), three shots at the enemy board,
-// each answered by the computer, N for a new game, S to set the fleet at
-// random, then Q. Then a second run, ended by closing the window as a window
-// manager would: the program must end just as cleanly. Checked through the pixels of the
-// window, the window's icon and the program's console lines.
+// X display in DISPLAY: the first frame, F to full screen and back, the fleet set with the mouse
+// (the second ship turned with the right button), three shots at the enemy board, each answered by
+// the computer, N for a new game, S to set the fleet at random, then Q. Then a second run, ended by
+// closing the window as a window manager would: the program must end just as cleanly. Checked
+// through the pixels of the window, the window's icon and the program's console lines.
 //
 //   wine_session [--out PREFIX] [--icon ICON32.rgba] WINE PROGRAM.exe
 //
@@ -53,7 +52,8 @@ class Session {
 
     // Runs every step in order; false at the first that fails.
     bool run() {
-        return firstFrame() && icon() && setFleet() && shoot() && newGame() && quit() && console();
+        return firstFrame() && icon() && fullScreen() && setFleet() && shoot() && newGame() &&
+               quit() && console();
     }
 
     // The short run: the first frame, then the window closed.
@@ -76,6 +76,37 @@ class Session {
         }
         return step("first frame, " + std::to_string(x.geometry(window).width) + " x " +
                     std::to_string(x.geometry(window).height));
+    }
+
+    // F covers the whole screen and draws the boards anew for it; F again
+    // brings back the window's own size and place.
+    bool fullScreen() {
+        Geometry const windowed = x.geometry(window);
+        key(XK_f);
+        if (!waitForSize({0, 0, x.screenWidth, x.screenHeight})) {
+            return fail("F did not cover the screen");
+        }
+        step("F: full screen, drawn anew");
+        key(XK_f);
+        if (!waitForSize(windowed)) {
+            return fail("F again did not bring the window back");
+        }
+        return step("F: the window back");
+    }
+
+    // Waits for the window to take the place and size, and for the left board
+    // to be drawn where the layout of that size puts it.
+    bool waitForSize(Geometry const& wanted) {
+        return xclient::waitFor(STEP_TIME, [&] {
+            Geometry const g = x.geometry(window);
+            if (g.x != wanted.x || g.y != wanted.y || g.width != wanted.width ||
+                g.height != wanted.height) {
+                return false;
+            }
+            layout = Layout(g, SIDE, SIDE);
+            return x.pixel(window, layout.x(false, SIDE - 1), layout.y(SIDE - 1)) == BOARD &&
+                   x.pixel(window, 2, 2) == BACKGROUND;
+        });
     }
 
     // The window's 32 x 32 icon, pixel for pixel.
