@@ -390,6 +390,21 @@ class X {
         button(number, false);
     }
 
+    // Asks the window to close, as its title bar's close button would
+    // through a window manager.
+    void requestClose(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+        XSync(display, False);
+    }
+
     // Waits until the server has handled every request sent so far.
     void sync() { XSync(display, False); }
 

@@ -240,34 +240,24 @@ class Session {
 
     bool quit() {
         key(XK_q);
-        if (!game.waitExit(STEP_TIME)) {
-            return fail("Q did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("the program ended with " + game.howEnded());
-        }
-        return step("Q: exit status 0");
+        return endsCleanly("Q");
     }
 
-    // The close request of the window's title bar, through the X protocol.
+    // The close request of the window's title bar.
     bool close() {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x.display, window, False, NoEventMask, &event);
-        x.sync();
+        x.requestClose(window);
+        return endsCleanly("closing the window");
+    }
+
+    // The program ends, with status 0, after the action named.
+    bool endsCleanly(std::string const& action) {
         if (!game.waitExit(STEP_TIME)) {
-            return fail("closing the window did not end the program");
+            return fail(action + " did not end the program");
         }
         if (!game.exitedWith(0)) {
-            return fail("after closing the window the program ended with " + game.howEnded());
+            return fail("after " + action + " the program ended with " + game.howEnded());
         }
-        return step("window closed: exit status 0");
+        return step(action + ": exit status 0");
     }
 
     bool console() {
