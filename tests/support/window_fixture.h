@@ -8,9 +8,11 @@
 // drew back from the window's framebuffer.
 
 #include <GL/freeglut.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#if defined(__linux__)
+#include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -29,6 +31,12 @@
 #include "human.h"
 #include "player.h"
 #include "ship.h"
+
+#if defined(_WIN32)
+// windows.h, through freeglut's header, defines these as empty macros.
+#undef near
+#undef far
+#endif
 
 namespace window {
 
@@ -167,6 +175,7 @@ inline std::unique_ptr<Battleships> makeGame(Coord const& size) {
 // sanitizer's leak check, which then finds the memory the driver still holds
 // unreachable and cannot even name the code that allocated it.
 inline void keepGlDriverLoaded() {
+#if defined(__linux__)
     std::vector<std::string> drivers;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* list) {
@@ -182,6 +191,26 @@ inline void keepGlDriverLoaded() {
     for (std::string const& driver : drivers) {
         dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
+#endif
+}
+
+// Where the window stands on the screen: the top-left corner of its frame,
+// which is what glutPositionWindow places. freeglut on Windows reports the
+// corner of the drawable area inside the frame's border and title bar.
+inline int windowX() {
+#if defined(_WIN32)
+    return glutGet(GLUT_WINDOW_X) - glutGet(GLUT_WINDOW_BORDER_WIDTH);
+#else
+    return glutGet(GLUT_WINDOW_X);
+#endif
+}
+
+inline int windowY() {
+#if defined(_WIN32)
+    return glutGet(GLUT_WINDOW_Y) - glutGet(GLUT_WINDOW_BORDER_HEIGHT);
+#else
+    return glutGet(GLUT_WINDOW_Y);
+#endif
 }
 
 // The window and its game, made once for the whole program.
@@ -287,8 +316,7 @@ class Window {
             ADD_FAILURE() << "the game window did not appear";
         }
         keepGlDriverLoaded();
-        initial = {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
-                   glutGet(GLUT_WINDOW_HEIGHT)};
+        initial = {windowX(), windowY(), glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
     }
 
     std::unique_ptr<Battleships> game_;

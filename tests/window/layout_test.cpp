@@ -34,8 +34,8 @@ using LayoutTest = WindowTest;
 void expectWindowedGeometry() {
     EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1599);
     EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 899);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_X), 160);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_Y), 70);
+    EXPECT_EQ(window::windowX(), 160);
+    EXPECT_EQ(window::windowY(), 70);
 }
 
 // The screen is 1920 x 1080: 1920 / 1.2f truncates to 1599, and the window is
@@ -52,11 +52,11 @@ TEST_F(LayoutTest, WindowedSizeAndPositionFollowTheScreen) {
     // And again after another size and position.
     glutPositionWindow(10, 10);
     ASSERT_TRUE(window.resize(700, 500));
-    ASSERT_TRUE(window.pumpUntil([] { return glutGet(GLUT_WINDOW_X) == 10; }));
+    ASSERT_TRUE(window.pumpUntil([] { return window::windowX() == 10; }));
 
     display.reshape();
     ASSERT_TRUE(window.pumpUntil([&] {
-        return glutGet(GLUT_WINDOW_WIDTH) == 1599 && glutGet(GLUT_WINDOW_X) == 160 &&
+        return glutGet(GLUT_WINDOW_WIDTH) == 1599 && window::windowX() == 160 &&
                display.width == 1599;
     }));
     expectWindowedGeometry();
