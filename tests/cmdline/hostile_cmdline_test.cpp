@@ -26,6 +26,8 @@
 
 namespace {
 
+using xclient::BOARD;
+using xclient::CLEAR;
 using xclient::Game;
 using xclient::Geometry;
 using xclient::Layout;
@@ -226,9 +228,6 @@ TEST_P(HostileCommandLine, ReadsTheSettingsOfTheRow) {
         EXPECT_EQ(settings.get(i), row.settings[i]) << "setting " << i + 1;
     }
 }
-
-long const BOARD = 0xFCFCFC;
-long const CLEAR = 0x274EA1;
 
 // The middles of the runs of pixels that are not the board's white along a
 // strip starting at the given window coordinate: the grid lines crossed.

@@ -20,12 +20,11 @@
 
 namespace {
 
+using xclient::CLEAR;
 using xclient::Game;
 using xclient::Geometry;
 using xclient::X;
 
-// The window's clear colour, 0xRRGGBB: what the corner of every frame shows.
-long const CLEAR = 0x274EA1;
 // The size a window is given to see whether the program draws it anew.
 int const PROBE_WIDTH = 400;
 int const PROBE_HEIGHT = 300;

@@ -33,6 +33,12 @@ namespace xclient {
 // The title of the game's window.
 char const* const TITLE = "Battleship game";
 
+// Colours of the game's frame as read back, 0xRRGGBB: the window's clear
+// colour (what the corner of every frame shows), and a board's square that
+// has not been fired at.
+long const CLEAR = 0x274EA1;
+long const BOARD = 0xFCFCFC;
+
 // Seconds since an arbitrary start.
 inline double now() {
     using namespace std::chrono;

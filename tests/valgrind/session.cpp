@@ -20,6 +20,7 @@
 
 namespace {
 
+using xclient::BOARD;
 using xclient::Game;
 using xclient::Geometry;
 using xclient::Layout;
@@ -28,9 +29,6 @@ using xclient::X;
 // Everything runs slowly under a memory checker.
 double const START_TIME = 600.0;
 double const STEP_TIME = 600.0;
-
-// A board square's colour before it is fired at, 0xRRGGBB.
-long const BOARD = 0xFCFCFC;
 
 class Session {
   public:

@@ -27,6 +27,8 @@
 
 namespace {
 
+using xclient::BOARD;
+using xclient::CLEAR;
 using xclient::Game;
 using xclient::Geometry;
 using xclient::Layout;
@@ -36,10 +38,6 @@ int const SIDE = 5;
 // wine starts slowly the first time it runs in a prefix.
 double const START_TIME = 120.0;
 double const STEP_TIME = 30.0;
-
-// Colours as read back from the frame, 0xRRGGBB.
-long const BACKGROUND = 0x274EA1;
-long const BOARD = 0xFCFCFC;
 
 // Half the side of the patch read around a square's centre.
 int const PATCH = 3;
@@ -68,7 +66,7 @@ class Session {
         if (!drawn) {
             return fail("the left board was not drawn");
         }
-        if (x.pixel(window, 2, 2) != BACKGROUND) {
+        if (x.pixel(window, 2, 2) != CLEAR) {
             return fail("the background is " + hex(x.pixel(window, 2, 2)));
         }
         if (rightBoardShown()) {
@@ -105,7 +103,7 @@ class Session {
             }
             layout = Layout(g, SIDE, SIDE);
             return x.pixel(window, layout.x(false, SIDE - 1), layout.y(SIDE - 1)) == BOARD &&
-                   x.pixel(window, 2, 2) == BACKGROUND;
+                   x.pixel(window, 2, 2) == CLEAR;
         });
     }
 
