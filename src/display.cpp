@@ -1,6 +1,13 @@
 #include "display.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser: emscripten's own GLUT, and the page the canvas lives in.
+#include <GL/glut.h>
+
+#include "webpage.h"
+#else
 #include <GL/freeglut.h>
+#endif
 
 #if defined(BS_X11)
 // Xlib calls its connection type Display, the name of this class: rename it here.
@@ -85,6 +92,7 @@ int trunc(float v) {
     return static_cast<int>(v);
 }
 
+#if !defined(__EMSCRIPTEN__)
 // The toolkit cannot run without a display: say so and end with a failure status.
 void onToolkitError(char const* format, va_list args) {
     std::fprintf(stderr, "battleships: cannot open the game window: ");
@@ -92,6 +100,7 @@ void onToolkitError(char const* format, va_list args) {
     std::fprintf(stderr, "\n");
     std::exit(EXIT_FAILURE);
 }
+#endif
 
 // Names the window's class for the desktop, which finds the game's menu entry
 // (its name and icon) through it. Only X has such a name.
@@ -127,7 +136,9 @@ Display::Display(Battleships* g)
 
     int argc = 0;
     char* argv[] = {nullptr};
+#if !defined(__EMSCRIPTEN__)
     glutInitErrorFunc(onToolkitError);
+#endif
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutCreateWindow("Battleship game");
@@ -139,6 +150,9 @@ Display::Display(Battleships* g)
     glutPassiveMotionFunc(onMouseMotion);
     glutMouseFunc(onMouse);
     glutKeyboardFunc(onKeyboard);
+#if defined(__EMSCRIPTEN__)
+    WebPage::follow(this);
+#endif
 }
 
 void Display::glInit() {
@@ -158,12 +172,17 @@ void Display::refresh() {
 
 // The windowed size and position: the screen divided by 1.2, centred, raised a little.
 void Display::reshape() {
+#if defined(__EMSCRIPTEN__)
+    // In the browser the canvas is the window, and it fills the page.
+    glutReshapeWindow(WebPage::width(), WebPage::height());
+#else
     int const sw = glutGet(GLUT_SCREEN_WIDTH);
     int const sh = glutGet(GLUT_SCREEN_HEIGHT);
     int const ww = static_cast<int>(sw / WINDOW_DIVISOR);
     int const wh = static_cast<int>(sh / WINDOW_DIVISOR);
     glutReshapeWindow(ww, wh);
     glutPositionWindow((sw - ww) / 2, (sh - wh) / 2 - WINDOW_RAISE);
+#endif
 }
 
 Field* Display::activeField() const {
@@ -585,7 +604,11 @@ void Display::keyboard(unsigned char key) {
         cursor = Coord();
     }
     if (key == 'q' || key == 'Q') {
+#if defined(__EMSCRIPTEN__)
+        WebPage::exit(0);
+#else
         std::exit(0);
+#endif
     }
     if (key == 'f' || key == 'F') {
         // The toolkit applies a change of screen mode only after the events at

@@ -1,0 +1,79 @@
+// Test-only additions to the page's program, for the browser tests that set
+// it beside the desktop build. Not part of the page that is shipped.
+//
+// The browser's C library draws other numbers from rand() than glibc does, so
+// the same seed sets other fleets and other shots. Here rand() and srand()
+// are glibc's generator (its additive feedback generator of degree 31, which
+// rand() is on glibc), so that the same time gives the same game in both.
+#include <GL/gl.h>
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "display.h"
+
+namespace {
+
+// glibc's state: the last 34 words of the sequence r, where r[0] is the seed,
+// r[1..30] follow from it by 16807 * r[i-1] mod (2^31 - 1), r[31..33] repeat
+// r[0..2], and r[i] = r[i-31] + r[i-3] afterwards; the k-th draw is
+// r[k + 344] >> 1.
+uint32_t ring[34];
+int position = 0;
+bool seeded = false;
+
+uint32_t step() {
+    uint32_t const v = ring[(position - 31) % 34] + ring[(position - 3) % 34];
+    ring[position % 34] = v;
+    ++position;
+    return v;
+}
+
+void seed(unsigned value) {
+    int32_t word = static_cast<int32_t>(value == 0 ? 1 : value);
+    ring[0] = static_cast<uint32_t>(word);
+    for (int i = 1; i < 31; ++i) {
+        long const hi = word / 127773;
+        long const lo = word % 127773;
+        word = static_cast<int32_t>(16807 * lo - 2836 * hi);
+        if (word < 0) {
+            word += 2147483647;
+        }
+        ring[i] = static_cast<uint32_t>(word);
+    }
+    for (int i = 31; i < 34; ++i) {
+        ring[i] = ring[i - 31];
+    }
+    position = 34;
+    for (int i = 34; i < 344; ++i) {
+        step();
+    }
+    seeded = true;
+}
+
+} // namespace
+
+extern "C" void srand(unsigned value) {
+    seed(value);
+}
+
+extern "C" int rand() {
+    if (!seeded) {
+        seed(1);
+    }
+    return static_cast<int>(step() >> 1);
+}
+
+// Draws the current frame the given number of times and returns the mean
+// time of one in milliseconds, the GPU's work included (reading a pixel back
+// waits for it).
+extern "C" EMSCRIPTEN_KEEPALIVE double bs_frameMilliseconds(int frames) {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    double const start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        Display::onDisplay();
+    }
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return (emscripten_get_now() - start) / frames;
+}
