@@ -7,23 +7,28 @@
 
 namespace {
 
-// The page's size changed, or full screen began or ended.
-void pageChanged(Display* display) {
+// After the page's size changed, or full screen began or ended: out of full
+// screen the canvas takes the page's size again.
+void pageChanged(void* data) {
     if (WebPage::isFullscreen()) {
         return;
     }
+    Display* const display = static_cast<Display*>(data);
     display->fullscreen = false;
     display->reshape();
     display->refresh();
 }
 
+// The toolkit's own handlers of the same events come after ours: they must
+// have seen the change before the canvas is resized, so that happens just
+// after the event.
 EM_BOOL onPageResize(int, EmscriptenUiEvent const*, void* data) {
-    pageChanged(static_cast<Display*>(data));
+    emscripten_async_call(pageChanged, data, 0);
     return EM_FALSE;
 }
 
 EM_BOOL onFullscreenChange(int, EmscriptenFullscreenChangeEvent const*, void* data) {
-    pageChanged(static_cast<Display*>(data));
+    emscripten_async_call(pageChanged, data, 0);
     return EM_FALSE;
 }
 

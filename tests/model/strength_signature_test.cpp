@@ -27,11 +27,15 @@ std::unique_ptr<Computer> makeComputer(bool hard) {
     return std::unique_ptr<Computer>(new Computer(hard));
 }
 
-// The C library's generator decides the games: glibc's rand and Windows'
-// (0 to 32767, another sequence) each have their own figures.
+// The C library's generator decides the games: glibc's rand, Windows' (0 to
+// 32767, another sequence) and the browser build's (emscripten's C library,
+// another one again) each have their own figures.
 #if RAND_MAX == 32767
 Pinned const PINNED[] = {{false, 2067, 20, 0xde7077c5cefc60a4ull},
                          {true, 1796, 20, 0xc07914b31c2826abull}};
+#elif defined(__EMSCRIPTEN__)
+Pinned const PINNED[] = {{false, 2106, 20, 0xc52373442b43cc0dull},
+                         {true, 1828, 20, 0x2847d7df4e6e5486ull}};
 #else
 Pinned const PINNED[] = {{false, 2096, 20, 0x40c3f0fb0d73741full},
                          {true, 1867, 20, 0x43bcfab0ba4d3e85ull}};
