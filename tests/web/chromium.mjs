@@ -114,6 +114,8 @@ export class Browser {
         const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
         const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
         const page = new Page(this, targetId, sessionId);
+        // The tab in front: a page behind another one may not take full screen.
+        await page.send("Page.bringToFront");
         await page.send("Page.enable");
         await page.send("Runtime.enable");
         await page.send("Emulation.setDeviceMetricsOverride",

@@ -140,22 +140,17 @@ describe("the page", () => {
     it("F uses the browser's full screen; F or Escape leaves it, and F enters it again", async () => {
         const page = await site.page();
         const state = "[!!document.fullscreenElement, canvas.width, canvas.height]";
-        await page.key("f");
-        await page.waitFor("!!document.fullscreenElement");
-        await page.waitFor("canvas.width === screen.width && canvas.height === screen.height");
-        await page.key("f");
-        await page.waitFor("!document.fullscreenElement");
-        await page.waitFor(`canvas.width === innerWidth && canvas.height === innerHeight`);
-        await page.key("f");
-        await page.waitFor("!!document.fullscreenElement");
-        await page.key("Escape");
-        await page.waitFor("!document.fullscreenElement");
-        await page.waitFor(`canvas.width === innerWidth && canvas.height === innerHeight`);
-        // Had the game missed the Escape, this F would only take it out of a full screen it is not in.
-        await page.key("f");
-        await page.waitFor("!!document.fullscreenElement");
-        await page.key("f");
-        await page.waitFor("!document.fullscreenElement");
+        const full = "!!document.fullscreenElement && canvas.width === screen.width && canvas.height === screen.height";
+        const windowed = "!document.fullscreenElement && canvas.width === innerWidth && canvas.height === innerHeight";
+        // Each key at a person's pace: after the frame that shows the last change.
+        for (const [key, expected] of [["f", full], ["f", windowed], ["f", full], ["Escape", windowed],
+                                       // Had the game missed the Escape, this F would only take it
+                                       // out of a full screen it is not in.
+                                       ["f", full], ["f", windowed]]) {
+            await page.key(key);
+            await page.waitFor(expected);
+            await page.frame();
+        }
         await page.frame();
         assert.deepEqual(await page.evaluate(state), [false, W, H]);
         const shot = await page.screenshot();
