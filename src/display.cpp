@@ -17,6 +17,7 @@
 #undef Display
 #endif
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -25,16 +26,17 @@
 #include <memory>
 #include <string>
 
+#include "canvas.h"
+#include "glyphs.h"
 #include "situation.h"
 
 Display* Display::thisObj = nullptr;
 
 namespace {
 
+using Colour = Canvas::Colour;
+
 // Colours (red, green, blue, alpha).
-struct Colour {
-    float r, g, b, a;
-};
 Colour const CLEAR = {39 / 255.0f, 78 / 255.0f, 161 / 255.0f, 0.0f};
 Colour const BOARD = {0.99f, 0.99f, 0.99f, 1.0f};
 Colour const BAND = {0.3f, 0.3f, 0.3f, 0.8f};
@@ -61,32 +63,31 @@ Colour const GOOD_FRAME = {75 / 255.0f, 93 / 255.0f, 232 / 255.0f, 0.7f};
 Colour const PANEL = {1.0f, 1.0f, 1.0f, 1.0f};
 Colour const TEXT = {0.0f, 0.0f, 0.0f, 1.0f};
 
-// Layout values.
+// Layout values, in pixels.
 float const WINDOW_DIVISOR = 1.2f; // the window is the screen divided by this
 int const WINDOW_RAISE = 20;       // pixels above the screen's vertical centre
 float const MIN_TOP = 30.0f;
-float const LABEL_BASELINE = 8.5f;
-float const CROSS_INSET = 2.0f;
-float const VIEW_INSET = 3.5f;
-float const HEADING_RISE = 31.0f;
-float const LIST_RISE = 13.0f;
-float const HELP_DROP = 21.0f;
-float const INSTRUCTIONS_AT = 1.1f;
+float const LABEL_BASELINE = 8.5f; // labels: baseline at (square + this) / 2
+float const CROSS_INSET = 2.0f;    // paddings between a mark's cross and its square
+float const VIEW_INSET = 3.5f;     // the same for the computer's view
+float const VIEW_NUMBER_X = 1.0f;  // the view's number, from the square's corner
+float const VIEW_NUMBER_Y = 9.0f;
+float const HEADING_RISE = 31.0f;   // headings' baseline above the boards
+float const LIST_RISE = 13.0f;      // fleet lists' baseline above the boards
+float const HELP_DROP = 21.0f;      // the key help's baseline below the left board
+float const INSTRUCTIONS_AT = 1.1f; // board widths from the left board's edge
 float const INSTRUCTION_STEP = 20.0f;
+int const AIM_WIDTH = 3;          // the outline of the square under the mouse
+float const BOX_FRAME_X = 100.0f; // the message box's frame around the text
+float const BOX_FRAME_TOP = 80.0f;
+float const BOX_FRAME_BOTTOM = 70.0f;
+float const BOX_PANEL_X = 60.0f; // its white panel
+float const BOX_PANEL_TOP = 50.0f;
+float const BOX_PANEL_BOTTOM = 40.0f;
+float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middle
 
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
-
-void* const SMALL_FONT = GLUT_BITMAP_HELVETICA_12;
-void* const STATUS_FONT = GLUT_BITMAP_TIMES_ROMAN_24;
-
-void colour(Colour const& c) {
-    glColor4f(c.r, c.g, c.b, c.a);
-}
-
-// One line of 12-pixel Helvetica in a named colour.
-void writeText(Display& display, float x, float y, char const* text, Colour const& c) {
-    display.renderText(x, y, text, c.r, c.g, c.b, c.a);
-}
+char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
 
 int trunc(float v) {
     return static_cast<int>(v);
@@ -127,7 +128,7 @@ Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), width(0), height(0), fieldWidth(0),
       fieldHeight(0), left(0), spacing(0), top(0), squareWidth(0), squareHeight(0), paddingX(0),
-      paddingY(0), screenChanging(false), screenToggleWaiting(false) {
+      paddingY(0), canvas(nullptr), screenChanging(false), screenToggleWaiting(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -262,37 +263,52 @@ void Display::drawFrame() {
     float const T = top;
     float const q = squareWidth / 4;
     bool const ready = player->isReady();
-    Player* computer = game->player1;
+    Player const* computer = game->player1;
+    int const w = trunc(width);
+    int const h = trunc(height);
 
     glClear(GL_COLOR_BUFFER_BIT);
 
-    writeText(*this, L + q, T - HEADING_RISE,
-              ready ? "Remaining ships:" : "Ships to set:", HEADING);
+    // Each part of the frame is drawn at its own origin: the window's corner
+    // for the lists, help and boxes, each board's corner for the board.
+    Canvas window(w, h, 0, 0);
+    canvas = &window;
+    writeText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING);
     std::string const ownList = player->getShipsCount(ready ? 1 : 0);
-    writeText(*this, L + q, T - LIST_RISE, ownList.c_str(), LIST);
+    writeText(L + q, T - LIST_RISE, ownList.c_str(), LIST);
+    window.flush();
 
     glTranslatef(L, T, 0);
-    renderField(trunc(fieldWidth), trunc(fieldHeight), player->ownField);
+    {
+        Canvas board(w, h, L, T);
+        canvas = &board;
+        renderField(trunc(fieldWidth), trunc(fieldHeight), player->ownField);
+    }
     glTranslatef(-L, -T, 0);
 
-    writeText(*this, L + q, T + fieldHeight + HELP_DROP,
-              "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle", HELP);
-
+    canvas = &window;
+    writeText(L + q, T + fieldHeight + HELP_DROP, HELP_TEXT, HELP);
     if (ready) {
-        writeText(*this, R + q, T - HEADING_RISE, "Ships to destroy:", HEADING);
+        writeText(R + q, T - HEADING_RISE, "Ships to destroy:", HEADING);
         std::string const enemyList = computer->getShipsCount(1);
-        writeText(*this, R + q, T - LIST_RISE, enemyList.c_str(), LIST);
+        writeText(R + q, T - LIST_RISE, enemyList.c_str(), LIST);
+        window.flush();
         glTranslatef(R, T, 0);
-        renderField(trunc(fieldWidth), trunc(fieldHeight), player->enemyField);
+        {
+            Canvas board(w, h, R, T);
+            canvas = &board;
+            renderField(trunc(fieldWidth), trunc(fieldHeight), player->enemyField);
+        }
         glTranslatef(-R, -T, 0);
+        canvas = &window;
     } else {
         float const x = L + INSTRUCTIONS_AT * fieldWidth;
         float const y = T + fieldHeight / 4;
-        writeText(*this, x, y, "Set your ships!", LIST);
-        writeText(*this, x, y + INSTRUCTION_STEP, "- use left mouse to set your ships", HEADING);
-        writeText(*this, x, y + 2 * INSTRUCTION_STEP,
-                  "- use right mouse to change ship orientation", HEADING);
-        writeText(*this, x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
+        writeText(x, y, "Set your ships!", LIST);
+        writeText(x, y + INSTRUCTION_STEP, "- use left mouse to set your ships", HEADING);
+        writeText(x, y + 2 * INSTRUCTION_STEP, "- use right mouse to change ship orientation",
+                  HEADING);
+        writeText(x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
                   HEADING);
     }
 
@@ -306,6 +322,8 @@ void Display::drawFrame() {
     } else if (game->winner != nullptr) {
         renderStatus("You lose!", true);
     }
+    window.flush();
+    canvas = nullptr;
 
     glFlush();
     glutSwapBuffers();
@@ -314,147 +332,95 @@ void Display::drawFrame() {
 // One board at the current origin: background, label bands, grid, labels,
 // ships and shots, then the overlays that follow the mouse.
 void Display::renderField(int w, int h, Field* f) {
+    Drawing const drawing(*this);
     int const columns = f->isOutOfRange(0, 0) ? 0 : f->width;
     int const rows = f->isOutOfRange(0, 0) ? 0 : f->height;
+    drawBoardBackground(w, h, columns, rows);
+    drawMarks(*f, columns, rows);
+    drawMouseOverlay(*f);
+}
 
-    colour(BOARD);
-    glBegin(GL_QUADS);
-    glVertex2i(0, 0);
-    glVertex2i(w, 0);
-    glVertex2i(w, h);
-    glVertex2i(0, h);
-    glEnd();
-
-    colour(BAND);
-    glBegin(GL_QUADS);
-    glVertex2i(0, 0);
-    glVertex2i(trunc(squareWidth), 0);
-    glVertex2i(trunc(squareWidth), h);
-    glVertex2i(0, h);
-    glVertex2i(0, 0);
-    glVertex2i(w, 0);
-    glVertex2i(w, trunc(squareHeight));
-    glVertex2i(0, trunc(squareHeight));
-    glEnd();
-
-    colour(GRID);
-    glBegin(GL_LINES);
+// The board's background, its label column and row, the grid and the labels.
+void Display::drawBoardBackground(int w, int h, int columns, int rows) {
+    canvas->fill(0, 0, w, h, BOARD);
+    canvas->fill(0, 0, trunc(squareWidth), h, BAND);
+    canvas->fill(0, 0, w, trunc(squareHeight), BAND);
     for (int i = 0; i <= columns + 1; ++i) {
-        glVertex2i(trunc(i * squareWidth), 0);
-        glVertex2i(trunc(i * squareWidth), h);
+        canvas->line(trunc(i * squareWidth), 0, trunc(i * squareWidth), h, GRID);
     }
     for (int j = 0; j <= rows + 1; ++j) {
-        glVertex2i(0, trunc(j * squareHeight));
-        glVertex2i(w, trunc(j * squareHeight));
+        canvas->line(0, trunc(j * squareHeight), w, trunc(j * squareHeight), GRID);
     }
-    glEnd();
-
-    colour(LABEL);
+    float const baseline = (squareHeight + LABEL_BASELINE) / 2;
     for (int i = 1; i <= columns; ++i) {
-        int const c = 64 + i;
-        float const g = static_cast<float>(glutBitmapWidth(SMALL_FONT, c));
-        glRasterPos2f(squareWidth * i + (squareWidth - g) / 2, (squareHeight + LABEL_BASELINE) / 2);
-        glutBitmapCharacter(SMALL_FONT, c);
+        // Column labels run on in character codes: "A" to "Z", then "[" and on.
+        char const label[2] = {static_cast<char>(64 + i), 0};
+        float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, 64 + i));
+        if (64 + i < 256) { // past the font's codes nothing is drawn
+            writeText(squareWidth * i + (squareWidth - g) / 2, baseline, label, LABEL);
+        }
     }
     for (int j = 1; j <= rows; ++j) {
-        int label[2] = {'0' + j, 0};
-        int length = 1;
+        // Row labels: one digit, or two characters from "0" on for the tens; a
+        // character code past the font's draws nothing.
+        int const tens = '0' + j / 10;
+        char label[3] = {static_cast<char>('0' + j), 0, 0};
         if (j >= 10) {
-            label[0] = '0' + j / 10;
-            label[1] = '0' + j % 10;
-            length = 2;
+            label[0] = static_cast<char>(tens);
+            label[1] = static_cast<char>('0' + j % 10);
         }
-        float g = 0;
-        for (int k = 0; k < length; ++k) {
-            g += static_cast<float>(glutBitmapWidth(SMALL_FONT, label[k]));
-        }
-        glRasterPos2f((squareWidth - g) / 2,
-                      squareHeight * j + (squareHeight + LABEL_BASELINE) / 2);
-        for (int k = 0; k < length; ++k) {
-            glutBitmapCharacter(SMALL_FONT, label[k]);
-        }
+        float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, label));
+        writeText((squareWidth - g) / 2, squareHeight * j + baseline,
+                  j >= 10 && tens >= 256 ? label + 1 : label, LABEL);
     }
+}
 
-    // The computer's view of the person's board while the right button is held:
-    // where the person's biggest ship may still lie, and how many such squares a
-    // miss there would leave.
-    bool const view = rightButtonDown && player->isReady() && f == player->ownField && f != field;
+// The ships on the board and the marks of the shots fired at it, square by
+// square; over the person's own board while the right button is held, the
+// computer's view: where the person's biggest ship may still lie, and how many
+// such squares a miss there would leave.
+void Display::drawMarks(Field const& f, int columns, int rows) {
+    bool const view = rightButtonDown && player->isReady() && &f == player->ownField && &f != field;
     Ship const* biggest = view ? player->getNotDestroyedShipBiggest() : nullptr;
     std::unique_ptr<Situation const> situation;
     if (biggest != nullptr) {
         situation.reset(new Situation(*game->player1->enemyField, biggest));
     }
-
-    // Crosses that follow one another go out as one run of segments, and the
-    // crosses' line state stays set across the numbers between them (bitmaps
-    // ignore it): the same segments and bitmaps in the same order as one
-    // renderCross and renderText call each, without state changes per square.
-    bool crossState = false; // line smoothing on, width 2
-    bool crossing = false;   // inside glBegin(GL_LINES)
-    auto beginCrosses = [&crossState, &crossing]() {
-        if (!crossState) {
-            glEnable(GL_LINE_SMOOTH);
-            glLineWidth(2);
-            crossState = true;
-        }
-        if (!crossing) {
-            glBegin(GL_LINES);
-            crossing = true;
-        }
-    };
-    auto pauseCrosses = [&crossing]() {
-        if (crossing) {
-            glEnd();
-            crossing = false;
-        }
-    };
-    auto endCrosses = [&crossState, &pauseCrosses]() {
-        pauseCrosses();
-        if (crossState) {
-            glLineWidth(1);
-            glDisable(GL_LINE_SMOOTH);
-            crossState = false;
-        }
-    };
-
+    char number[16];
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
-            int const s = f->get(x, y);
-            Ship const* ship = f->getShip(x, y);
+            int const s = f.get(x, y);
+            Ship const* ship = f.getShip(x, y);
             if (ship != nullptr && ship->getCoord() == Coord(x, y)) {
-                endCrosses();
                 bool const sunk = ship->isDestroyed();
-                Colour const& fill = sunk ? SUNK_FILL : AFLOAT_FILL;
-                Colour const& line = sunk ? SUNK_LINE : AFLOAT_LINE;
-                colour(fill);
-                renderShip(ship->getSize(), y, x, ship->getDirection(), line.r, line.g, line.b,
-                           line.a);
+                int const n = ship->getSize();
+                bool const vertical = ship->getDirection();
+                drawShip(x, y, vertical ? 1 : n, vertical ? n : 1, sunk ? SUNK_FILL : AFLOAT_FILL,
+                         sunk ? SUNK_LINE : AFLOAT_LINE);
             }
             if (s == CELL_MISS || s == CELL_HIT) {
-                Colour const& mark = s == CELL_MISS ? MISS : HIT;
-                beginCrosses();
-                colour(mark);
-                crossVertices(y, x, CROSS_INSET);
+                drawCross(x, y, s == CELL_MISS ? MISS : HIT, CROSS_INSET);
             }
             if (situation && situation->isTargetable(x, y)) {
-                beginCrosses();
-                colour(VIEW_CROSS);
-                crossVertices(y, x, VIEW_INSET);
-                pauseCrosses();
-                std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
-                writeText(*this, squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9,
-                          number.c_str(), VIEW_NUMBER);
+                drawCross(x, y, VIEW_CROSS, VIEW_INSET);
+                int const count = situation->countIfMiss(Coord(x, y));
+                *std::to_chars(number, number + sizeof number - 1, count).ptr = '\0';
+                writeText(squareWidth * (x + 1) + VIEW_NUMBER_X,
+                          squareHeight * (y + 1) + VIEW_NUMBER_Y, number, VIEW_NUMBER);
             }
         }
     }
-    endCrosses();
+}
 
-    if (game->winner != nullptr || f != field || cursor.x < 0) {
+// What follows the mouse over the board under it: the outline of the square
+// to fire at, or the ship being set, green where it may be set and red where not.
+void Display::drawMouseOverlay(Field const& f) {
+    if (game->winner != nullptr || &f != field || cursor.x < 0) {
         return;
     }
     if (player->isReady()) {
         if (field->isHit(cursor) == 0) {
-            renderSquad(cursor.x, cursor.y, AIM.r, AIM.g, AIM.b, AIM.a);
+            drawSquareOutline(cursor.x, cursor.y, AIM);
         }
         return;
     }
@@ -463,17 +429,15 @@ void Display::renderField(int w, int h, Field* f) {
         return;
     }
     bool const settable = player->isShipSetable(next, cursor, direction);
-    Colour const& fill = settable ? SETTABLE_FILL : BLOCKED_FILL;
-    Colour const& line = settable ? SETTABLE_LINE : BLOCKED_LINE;
-    colour(fill);
-    renderShip(next->getSize(), cursor.y, cursor.x, direction, line.r, line.g, line.b, line.a);
+    int const n = next->getSize();
+    drawShip(cursor.x, cursor.y, direction ? 1 : n, direction ? n : 1,
+             settable ? SETTABLE_FILL : BLOCKED_FILL, settable ? SETTABLE_LINE : BLOCKED_LINE);
 }
 
-// A ship's rectangle, inset by one padding: filled in the current colour, then outlined.
-void Display::renderShip(int n, int row, int column, bool vertical, float r, float g, float b,
-                         float a) {
-    int const columns = vertical ? 1 : n;
-    int const rows = vertical ? n : 1;
+// The rectangle of a ship covering columns x rows squares from (column, row),
+// inset by one padding: filled, then outlined.
+void Display::drawShip(int column, int row, int columns, int rows, Colour const& fill,
+                       Colour const& line) {
     float const x0 = squareWidth * (column + 1);
     float const y0 = squareHeight * (row + 1);
     float const x1 = squareWidth * (column + 1 + columns);
@@ -482,63 +446,55 @@ void Display::renderShip(int n, int row, int column, bool vertical, float r, flo
     int const ay = trunc(y0 + paddingY);
     int const bx = trunc(x1 - paddingX);
     int const by = trunc(y1 - paddingY);
-
-    glBegin(GL_QUADS);
-    glVertex2i(ax, ay);
-    glVertex2i(bx, ay);
-    glVertex2i(bx, by);
-    glVertex2i(ax, by);
-    glEnd();
-    glColor4f(r, g, b, a);
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(ax, ay);
-    glVertex2i(bx, ay);
-    glVertex2i(bx, by);
-    glVertex2i(ax, by);
-    glEnd();
+    canvas->fill(ax, ay, bx, by, fill);
+    canvas->outline(ax, ay, bx, by, line, 1);
 }
 
 // A 3-pixel outline on the square's border.
-void Display::renderSquad(int column, int row, float r, float g, float b, float a) {
-    int const x0 = trunc(squareWidth * (column + 1));
-    int const y0 = trunc(squareHeight * (row + 1));
-    int const x1 = trunc(squareWidth * (column + 2));
-    int const y1 = trunc(squareHeight * (row + 2));
-    glColor4f(r, g, b, a);
-    glLineWidth(3);
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(x0, y0);
-    glVertex2i(x1, y0);
-    glVertex2i(x1, y1);
-    glVertex2i(x0, y1);
-    glEnd();
-    glLineWidth(1);
+void Display::drawSquareOutline(int column, int row, Colour const& c) {
+    canvas->outline(trunc(squareWidth * (column + 1)), trunc(squareHeight * (row + 1)),
+                    trunc(squareWidth * (column + 2)), trunc(squareHeight * (row + 2)), c,
+                    AIM_WIDTH);
 }
 
 // The two diagonals of a square, inset by k paddings.
-void Display::renderCross(int row, int column, float r, float g, float b, float a, float k) {
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(2);
-    glColor4f(r, g, b, a);
-    glBegin(GL_LINES);
-    crossVertices(row, column, k);
-    glEnd();
-    glLineWidth(1);
-    glDisable(GL_LINE_SMOOTH);
-}
-
-// The four vertices of a cross's two segments, inside glBegin(GL_LINES).
-void Display::crossVertices(int row, int column, float k) const {
+void Display::drawCross(int column, int row, Colour const& c, float k) {
     float const x0 = squareWidth * (column + 1);
     float const x1 = squareWidth * (column + 2);
     float const y0 = squareHeight * (row + 1);
     float const y1 = squareHeight * (row + 2);
     float const dx = k * paddingX;
     float const dy = k * paddingY;
-    glVertex2i(trunc(x0 + dx), trunc(y0 + dy));
-    glVertex2i(trunc(x1 - dx), trunc(y1 - dy));
-    glVertex2i(trunc(x1 - dx), trunc(y0 + dy));
-    glVertex2i(trunc(x0 + dx), trunc(y1 - dy));
+    int const v[8] = {trunc(x0 + dx), trunc(y0 + dy), trunc(x1 - dx), trunc(y1 - dy),
+                      trunc(x1 - dx), trunc(y0 + dy), trunc(x0 + dx), trunc(y1 - dy)};
+    canvas->cross(v, c);
+}
+
+// One line of 12-pixel Helvetica in a named colour; y is the baseline.
+void Display::writeText(float x, float y, char const* text, Colour const& c) {
+    canvas->text(x, y, text, Glyphs::SMALL, c);
+}
+
+// A ship's rectangle, inset by one padding: filled in the current colour, then outlined.
+void Display::renderShip(int n, int row, int column, bool vertical, float r, float g, float b,
+                         float a) {
+    Drawing const drawing(*this);
+    GLfloat current[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_CURRENT_COLOR, current);
+    drawShip(column, row, vertical ? 1 : n, vertical ? n : 1,
+             {current[0], current[1], current[2], current[3]}, {r, g, b, a});
+}
+
+// A 3-pixel outline on the square's border.
+void Display::renderSquad(int column, int row, float r, float g, float b, float a) {
+    Drawing const drawing(*this);
+    drawSquareOutline(column, row, {r, g, b, a});
+}
+
+// The two diagonals of a square, inset by k paddings.
+void Display::renderCross(int row, int column, float r, float g, float b, float a, float k) {
+    Drawing const drawing(*this);
+    drawCross(column, row, {r, g, b, a}, k);
 }
 
 void Display::renderCross(int row, int column, float r, float g, float b, float a) {
@@ -547,42 +503,36 @@ void Display::renderCross(int row, int column, float r, float g, float b, float 
 
 // One line of 12-pixel Helvetica; y is the baseline.
 void Display::renderText(float x, float y, char const* text, float r, float g, float b, float a) {
-    glColor4f(r, g, b, a);
-    glRasterPos2f(x, y);
-    for (char const* c = text; *c != '\0'; ++c) {
-        glutBitmapCharacter(SMALL_FONT, static_cast<unsigned char>(*c));
-    }
+    Drawing const drawing(*this);
+    writeText(x, y, text, {r, g, b, a});
 }
 
 // A message box centred in the window: a translucent frame, a white panel, black text.
 void Display::renderStatus(char const* text, bool warning) {
-    int tw = 0;
-    for (char const* c = text; *c != '\0'; ++c) {
-        tw += glutBitmapWidth(STATUS_FONT, static_cast<unsigned char>(*c));
-    }
+    Drawing const drawing(*this);
+    int const tw = Glyphs::width(Glyphs::STATUS, text);
     float const cx = (width - tw) / 2;
     float const cy = height / 2;
+    canvas->fill(trunc(cx - BOX_FRAME_X), trunc(cy - BOX_FRAME_TOP), trunc(cx + tw + BOX_FRAME_X),
+                 trunc(cy + BOX_FRAME_BOTTOM), warning ? WARNING_FRAME : GOOD_FRAME);
+    canvas->fill(trunc(cx - BOX_PANEL_X), trunc(cy - BOX_PANEL_TOP), trunc(cx + tw + BOX_PANEL_X),
+                 trunc(cy + BOX_PANEL_BOTTOM), PANEL);
+    canvas->text(cx, cy + BOX_BASELINE, text, Glyphs::STATUS, TEXT);
+}
 
-    colour(warning ? WARNING_FRAME : GOOD_FRAME);
-    glBegin(GL_QUADS);
-    glVertex2i(trunc(cx - 100), trunc(cy - 80));
-    glVertex2i(trunc(cx + tw + 100), trunc(cy - 80));
-    glVertex2i(trunc(cx + tw + 100), trunc(cy + 70));
-    glVertex2i(trunc(cx - 100), trunc(cy + 70));
-    glEnd();
+// Outside a frame, the named drawing operations draw at once at the window's
+// origin; inside one, into the frame's canvas.
+Display::Drawing::Drawing(Display& d) : display(d), own() {
+    if (display.canvas == nullptr) {
+        own.reset(new Canvas(static_cast<int>(d.width), static_cast<int>(d.height), 0, 0));
+        display.canvas = own.get();
+    }
+}
 
-    colour(PANEL);
-    glBegin(GL_QUADS);
-    glVertex2i(trunc(cx - 60), trunc(cy - 50));
-    glVertex2i(trunc(cx + tw + 60), trunc(cy - 50));
-    glVertex2i(trunc(cx + tw + 60), trunc(cy + 40));
-    glVertex2i(trunc(cx - 60), trunc(cy + 40));
-    glEnd();
-
-    colour(TEXT);
-    glRasterPos2f(cx, cy + 3);
-    for (char const* c = text; *c != '\0'; ++c) {
-        glutBitmapCharacter(STATUS_FONT, static_cast<unsigned char>(*c));
+Display::Drawing::~Drawing() {
+    if (own) {
+        own->flush();
+        display.canvas = nullptr;
     }
 }
 

@@ -1,7 +1,10 @@
 #ifndef BATTLESHIPS_DISPLAY_H
 #define BATTLESHIPS_DISPLAY_H
 
+#include <memory>
+
 #include "battleships.h"
+#include "canvas.h"
 #include "coord.h"
 #include "field.h"
 #include "player.h"
@@ -36,6 +39,9 @@ class Display {
     static Display* thisObj;
     // Opens the window and registers the callbacks; the game is already started.
     explicit Display(Battleships* game);
+    // There is one display: thisObj points at it.
+    Display(Display const&) = delete;
+    Display& operator=(Display const&) = delete;
 
     // Window
     void glInit();
@@ -61,16 +67,43 @@ class Display {
     void renderStatus(char const* text, bool warning);
 
   private:
+    using Colour = Canvas::Colour;
+
     void resize(int w, int h);
     void drawFrame();
     void mouse(int button, int state, int x, int y);
     void motion(int x, int y);
     void keyboard(unsigned char key);
-    void crossVertices(int row, int column, float k) const;
     void toggleScreen();
     // The board the mouse works on in the current phase.
     Field* activeField() const;
 
+    // Steps of a board's drawing, in the board's pixels.
+    void drawBoardBackground(int w, int h, int columns, int rows);
+    void drawMarks(Field const& f, int columns, int rows);
+    void drawMouseOverlay(Field const& f);
+    // Shapes of a board, at (column, row) of its squares.
+    void drawShip(int column, int row, int columns, int rows, Colour const& fill,
+                  Colour const& line);
+    void drawSquareOutline(int column, int row, Colour const& c);
+    void drawCross(int column, int row, Colour const& c, float k);
+    void writeText(float x, float y, char const* text, Colour const& c);
+
+    // Gives the drawing operations a canvas: the frame's while a frame is
+    // drawn, else one of its own that draws at once when the operation ends.
+    class Drawing {
+      public:
+        explicit Drawing(Display& d);
+        ~Drawing();
+        Drawing(Drawing const&) = delete;
+        Drawing& operator=(Drawing const&) = delete;
+
+      private:
+        Display& display;
+        std::unique_ptr<Canvas> own;
+    };
+
+    Canvas* canvas;           // where the drawing goes: set only while drawing
     bool screenChanging;      // a change of screen mode is asked for, not yet applied
     bool screenToggleWaiting; // an F came while it was
 };

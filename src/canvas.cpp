@@ -1,0 +1,343 @@
+#include "canvas.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The overlap map keeps one entry per CELL x CELL pixels of the window.
+int const CELL = 4;
+// Pixels beyond a piece's vertices that drawing it may still touch: a wide or
+// smoothed line reaches past its ends and sides.
+float const FILL_MARGIN = 1.0f;
+float const LINE_MARGIN = 2.0f;
+float const SMOOTH_MARGIN = 3.0f;
+// Numbers kept before the pending pieces are drawn, to bound the memory a
+// frame of a huge board needs.
+size_t const PENDING_LIMIT = 1 << 22;
+// What OpenGL adds to a raster position before it rounds a bitmap's corner down.
+float const BITMAP_EPSILON = 0.0001f;
+// A raster position this close to a whole pixel, or to the window's edge, is
+// taken from OpenGL itself: our own arithmetic could round it the other way.
+double const RASTER_DOUBT = 1.0 / 64;
+
+bool doubtful(double v) {
+    return std::fabs(v - std::round(v)) < RASTER_DOUBT;
+}
+
+} // namespace
+
+Canvas::Canvas(int w, int h, float ox, float oy)
+    : width(std::max(w, 0)), height(std::max(h, 0)), originX(ox), originY(oy),
+      columns((width + CELL - 1) / CELL), rows((height + CELL - 1) / CELL),
+      overlap(static_cast<size_t>(columns) * rows, -1) {}
+
+Canvas::~Canvas() {
+    flush();
+}
+
+void Canvas::fill(int x0, int y0, int x1, int y1, Colour const& c) {
+    if (data.size() > PENDING_LIMIT) {
+        flush();
+    }
+    int const first = static_cast<int>(data.size());
+    data.insert(data.end(), {x0, y0, x1, y1});
+    float const m = FILL_MARGIN;
+    if (!place(FILL, c, first, std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m,
+               std::max(y0, y1) + m)) {
+        data.resize(first);
+    }
+}
+
+void Canvas::outline(int x0, int y0, int x1, int y1, Colour const& c, int lineWidth) {
+    if (data.size() > PENDING_LIMIT) {
+        flush();
+    }
+    int const first = static_cast<int>(data.size());
+    // The loop as its four sides, each drawn as OpenGL draws a loop's segments.
+    data.insert(data.end(), {x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0});
+    float const m = LINE_MARGIN;
+    if (!place(lineWidth == 1 ? LINE : WIDE, c, first, std::min(x0, x1) - m, std::min(y0, y1) - m,
+               std::max(x0, x1) + m, std::max(y0, y1) + m)) {
+        data.resize(first);
+    }
+}
+
+void Canvas::line(int x0, int y0, int x1, int y1, Colour const& c) {
+    if (data.size() > PENDING_LIMIT) {
+        flush();
+    }
+    int const first = static_cast<int>(data.size());
+    data.insert(data.end(), {x0, y0, x1, y1});
+    float const m = LINE_MARGIN;
+    if (!place(LINE, c, first, std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m,
+               std::max(y0, y1) + m)) {
+        data.resize(first);
+    }
+}
+
+void Canvas::cross(int const (&v)[8], Colour const& c) {
+    if (data.size() > PENDING_LIMIT) {
+        flush();
+    }
+    int const first = static_cast<int>(data.size());
+    data.insert(data.end(), v, v + 8);
+    int const x0 = std::min({v[0], v[2], v[4], v[6]});
+    int const x1 = std::max({v[0], v[2], v[4], v[6]});
+    int const y0 = std::min({v[1], v[3], v[5], v[7]});
+    int const y1 = std::max({v[1], v[3], v[5], v[7]});
+    float const m = SMOOTH_MARGIN;
+    if (!place(SMOOTH, c, first, x0 - m, y0 - m, x1 + m, y1 + m)) {
+        data.resize(first);
+    }
+}
+
+// glBitmap puts a glyph's lower-left corner at the raster position less the
+// font's origin, rounded down, then moves the raster position by the glyph's
+// advance. Glyphs wholly outside the window are left out: they change no pixel.
+void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour const& c) {
+    if (data.size() > PENDING_LIMIT) {
+        flush();
+    }
+    float rx = 0;
+    float ry = 0;
+    if (!rasterPosition(x, y, rx, ry)) {
+        return; // OpenGL ignores bitmaps at an invalid raster position
+    }
+    float const xo = Glyphs::xorig(font);
+    float const yo = Glyphs::yorig(font);
+    int const first = static_cast<int>(data.size());
+    int left = width;
+    int right = 0;
+    int low = height;
+    int high = 0;
+    for (char const* p = text; *p != '\0'; ++p) {
+        Glyphs::Glyph const g = Glyphs::glyph(font, static_cast<unsigned char>(*p));
+        if (g.width > 0 && g.height > 0) {
+            int const gx = static_cast<int>(std::floor(rx + BITMAP_EPSILON - xo));
+            int const gy = static_cast<int>(std::floor(ry + BITMAP_EPSILON - yo));
+            if (gx < width && gx + g.width > 0 && gy < height && gy + g.height > 0) {
+                data.insert(data.end(), {gx, gy, g.s, g.t, g.width, g.height});
+                left = std::min(left, gx);
+                right = std::max(right, gx + g.width);
+                low = std::min(low, gy);
+                high = std::max(high, gy + g.height);
+            }
+        }
+        rx += static_cast<float>(g.advance);
+    }
+    if (static_cast<int>(data.size()) == first) {
+        return;
+    }
+    // The map runs top-down from the window's corner, the glyphs bottom-up.
+    float const top = static_cast<float>(height - high);
+    float const bottom = static_cast<float>(height - low);
+    if (!place(GLYPH, c, first, left - originX, top - originY, right - originX, bottom - originY)) {
+        data.resize(first);
+    }
+}
+
+bool Canvas::rasterPosition(float x, float y, float& wx, float& wy) const {
+    double const dx = static_cast<double>(x) + originX;
+    double const dy = static_cast<double>(height) - (static_cast<double>(y) + originY);
+    bool const doubt = doubtful(dx + BITMAP_EPSILON) || doubtful(dy + BITMAP_EPSILON) ||
+                       std::fabs(dx) < RASTER_DOUBT || std::fabs(dx - width) < RASTER_DOUBT ||
+                       std::fabs(dy) < RASTER_DOUBT || std::fabs(dy - height) < RASTER_DOUBT;
+#if !defined(__EMSCRIPTEN__)
+    if (doubt) {
+        GLfloat position[4] = {0, 0, 0, 0};
+        GLboolean valid = GL_FALSE;
+        glRasterPos2f(x, y);
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        wx = position[0];
+        wy = position[1];
+        return valid == GL_TRUE;
+    }
+#else
+    (void)doubt;
+#endif
+    wx = static_cast<float>(dx);
+    wy = static_cast<float>(dy);
+    return dx >= 0 && dx <= width && dy >= 0 && dy <= height;
+}
+
+bool Canvas::place(Kind kind, Colour const& c, int first, float x0, float y0, float x1, float y1) {
+    float const wx0 = x0 + originX;
+    float const wy0 = y0 + originY;
+    float const wx1 = x1 + originX;
+    float const wy1 = y1 + originY;
+    if (!(wx1 >= 0 && wy1 >= 0 && wx0 < width && wy0 < height)) {
+        return false;
+    }
+    int const cx0 = static_cast<int>(std::max(wx0, 0.0f)) / CELL;
+    int const cy0 = static_cast<int>(std::max(wy0, 0.0f)) / CELL;
+    int const cx1 = std::min(static_cast<int>(wx1) / CELL, columns - 1);
+    int const cy1 = std::min(static_cast<int>(wy1) / CELL, rows - 1);
+    int need = -1;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        int const* row = &overlap[static_cast<size_t>(cy) * columns];
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            need = std::max(need, row[cx]);
+        }
+    }
+    // After every piece it may overlap: in the same layer when those come
+    // from batches drawn before its own kind's (or from its own batch), else
+    // in the next layer.
+    int layer = 0;
+    if (need >= 0) {
+        layer = need / KINDS + (need % KINDS > kind ? 1 : 0);
+    }
+    int const key = layer * KINDS + kind;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        int* row = &overlap[static_cast<size_t>(cy) * columns];
+        std::fill(row + cx0, row + cx1 + 1, key);
+    }
+    items.push_back({key, colourIndex(c), first, static_cast<int>(data.size()) - first});
+    return true;
+}
+
+int Canvas::colourIndex(Colour const& c) {
+    for (size_t i = 0; i < palette.size(); ++i) {
+        Colour const& p = palette[i];
+        if (p.r == c.r && p.g == c.g && p.b == c.b && p.a == c.a) {
+            return static_cast<int>(i);
+        }
+    }
+    palette.push_back(c);
+    return static_cast<int>(palette.size()) - 1;
+}
+
+void Canvas::flush() {
+    if (!items.empty()) {
+        drawBatches();
+    }
+    items.clear();
+    data.clear();
+    std::fill(overlap.begin(), overlap.end(), -1);
+}
+
+void Canvas::drawBatches() {
+    // The pieces by batch, each batch in the order its pieces came.
+    int keys = 0;
+    for (Item const& item : items) {
+        keys = std::max(keys, item.key + 1);
+    }
+    std::vector<int> start(static_cast<size_t>(keys) + 1, 0);
+    for (Item const& item : items) {
+        ++start[item.key + 1];
+    }
+    for (int k = 0; k < keys; ++k) {
+        start[k + 1] += start[k];
+    }
+    std::vector<int> order(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        order[start[items[i].key]++] = static_cast<int>(i);
+    }
+
+    std::vector<float> vertices;
+    std::vector<float> texels;
+    float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
+    float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
+    int state = -1;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    size_t i = 0;
+    while (i < order.size()) {
+        Item const& head = items[order[i]];
+        int const kind = head.key % KINDS;
+        if (kind != state) {
+            // Leave the last batch's state, enter this one's.
+            if (state == WIDE || state == SMOOTH) {
+                glLineWidth(1);
+            }
+            if (state == SMOOTH) {
+                glDisable(GL_LINE_SMOOTH);
+            }
+            if (state == GLYPH) {
+                glPopMatrix();
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                glDisable(GL_ALPHA_TEST);
+                glDisable(GL_TEXTURE_2D);
+            }
+            if (kind == WIDE) {
+                glLineWidth(3);
+            }
+            if (kind == SMOOTH) {
+                glEnable(GL_LINE_SMOOTH);
+                glLineWidth(2);
+            }
+            if (kind == GLYPH) {
+                Glyphs::bind();
+                glEnable(GL_TEXTURE_2D);
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GREATER, 0.0f);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                // Glyphs are placed in whole window pixels, bottom-up.
+                glPushMatrix();
+                glLoadIdentity();
+                glOrtho(0, width, 0, height, -1, 1);
+            }
+            state = kind;
+        }
+        // One draw for the run of pieces of this batch in one colour.
+        vertices.clear();
+        texels.clear();
+        size_t j = i;
+        for (; j < order.size(); ++j) {
+            Item const& item = items[order[j]];
+            if (item.key != head.key || item.colour != head.colour) {
+                break;
+            }
+            int const* d = &data[item.first];
+            if (kind == FILL) {
+                vertices.insert(vertices.end(),
+                                {float(d[0]), float(d[1]), float(d[2]), float(d[1]), float(d[2]),
+                                 float(d[3]), float(d[0]), float(d[3])});
+            } else if (kind == GLYPH) {
+                for (int k = 0; k < item.count; k += 6) {
+                    float const x = float(d[k]);
+                    float const y = float(d[k + 1]);
+                    float const w = float(d[k + 4]);
+                    float const h = float(d[k + 5]);
+                    float const s = float(d[k + 2]) * ts;
+                    float const t = float(d[k + 3]) * tt;
+                    float const s1 = float(d[k + 2] + d[k + 4]) * ts;
+                    float const t1 = float(d[k + 3] + d[k + 5]) * tt;
+                    vertices.insert(vertices.end(), {x, y, x + w, y, x + w, y + h, x, y + h});
+                    texels.insert(texels.end(), {s, t, s1, t, s1, t1, s, t1});
+                }
+            } else {
+                for (int k = 0; k < item.count; ++k) {
+                    vertices.push_back(float(d[k]));
+                }
+            }
+        }
+        Colour const& c = palette[head.colour];
+        glColor4f(c.r, c.g, c.b, c.a);
+        glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+        if (kind == GLYPH) {
+            glTexCoordPointer(2, GL_FLOAT, 0, texels.data());
+        }
+        GLenum const mode = kind == FILL || kind == GLYPH ? GL_QUADS : GL_LINES;
+        glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
+        i = j;
+    }
+    if (state == WIDE || state == SMOOTH) {
+        glLineWidth(1);
+    }
+    if (state == SMOOTH) {
+        glDisable(GL_LINE_SMOOTH);
+    }
+    if (state == GLYPH) {
+        glPopMatrix();
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}

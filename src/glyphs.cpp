@@ -1,0 +1,101 @@
+#include "glyphs.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+#include "fontdata.inc"
+
+struct FontData {
+    int height;
+    float xorig, yorig;
+    unsigned short const* offsets;
+    unsigned char const* bytes;
+};
+
+FontData const FONTS[2] = {
+    {HELVETICA_12_HEIGHT, HELVETICA_12_XORIG, HELVETICA_12_YORIG, HELVETICA_12_OFFSETS,
+     HELVETICA_12_BYTES},
+    {TIMES_ROMAN_24_HEIGHT, TIMES_ROMAN_24_XORIG, TIMES_ROMAN_24_YORIG, TIMES_ROMAN_24_OFFSETS,
+     TIMES_ROMAN_24_BYTES},
+};
+
+// The glyph's data: its advance, then its rows, bottom row first.
+unsigned char const* face(Glyphs::Font font, int c) {
+    FontData const& f = FONTS[font];
+    return f.bytes + f.offsets[c];
+}
+
+bool drawable(int c) {
+    return c >= 1 && c < 256;
+}
+
+GLuint texture = 0;
+
+} // namespace
+
+int Glyphs::width(Font font, int c) {
+    return drawable(c) ? face(font, c)[0] : 0;
+}
+
+int Glyphs::width(Font font, char const* text) {
+    int w = 0;
+    for (char const* c = text; *c != '\0'; ++c) {
+        w += width(font, static_cast<unsigned char>(*c));
+    }
+    return w;
+}
+
+Glyphs::Glyph Glyphs::glyph(Font font, int c) {
+    if (!drawable(c)) {
+        return {0, 0, 0, 0, 0};
+    }
+    int const w = face(font, c)[0];
+    int const s = (c % 16) * CELL;
+    int const t = (font * 16 + c / 16) * CELL;
+    return {s, t, w, w > 0 ? FONTS[font].height : 0, w};
+}
+
+float Glyphs::xorig(Font font) {
+    return FONTS[font].xorig;
+}
+
+float Glyphs::yorig(Font font) {
+    return FONTS[font].yorig;
+}
+
+void Glyphs::bind() {
+    if (texture != 0) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        return;
+    }
+    std::vector<unsigned char> texels(static_cast<std::size_t>(TEXTURE_WIDTH) * TEXTURE_HEIGHT, 0);
+    for (int font = SMALL; font <= STATUS; ++font) {
+        for (int c = 1; c < 256; ++c) {
+            Glyph const g = glyph(static_cast<Font>(font), c);
+            unsigned char const* rows = face(static_cast<Font>(font), c) + 1;
+            int const rowBytes = (g.width + 7) / 8;
+            for (int y = 0; y < g.height; ++y) {
+                for (int x = 0; x < g.width; ++x) {
+                    bool const set = (rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+                    texels[static_cast<std::size_t>(g.t + y) * TEXTURE_WIDTH + g.s + x] = set ? 255 : 0;
+                }
+            }
+        }
+    }
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, texels.data());
+}

@@ -1,0 +1,43 @@
+#ifndef BATTLESHIPS_GLYPHS_H
+#define BATTLESHIPS_GLYPHS_H
+
+// The two bitmap fonts of the window, 12-pixel Helvetica for the boards and
+// lists and 24-pixel Times Roman for the message box, as freeglut draws them:
+// each glyph's advance and bitmap, and one texture that holds every glyph, so
+// that text is drawn as textured quads instead of one bitmap call a character.
+class Glyphs {
+  public:
+    enum Font { SMALL = 0, STATUS = 1 };
+
+    // Where a glyph's bitmap lies in the texture, in texels; its size in pixels.
+    struct Glyph {
+        int s, t;          // the bitmap's lower-left texel
+        int width, height; // 0 x 0 for a character the font does not draw
+        int advance;       // how far the raster position moves after it
+    };
+
+    // The advance of a character, as glutBitmapWidth gives it (0 outside 1..255).
+    static int width(Font font, int c);
+    // The advance of a whole text.
+    static int width(Font font, char const* text);
+    // A character's place in the texture and its size.
+    static Glyph glyph(Font font, int c);
+    // The font's origin: the bitmap's lower-left corner lies this far left of
+    // and below the raster position.
+    static float xorig(Font font);
+    static float yorig(Font font);
+
+    // The texture's size in texels.
+    static int const TEXTURE_WIDTH = 512;
+    static int const TEXTURE_HEIGHT = 1024;
+
+    // Binds the glyph texture (an alpha texture: 1 where a bit is set, 0
+    // elsewhere), creating it on first use in the current GL context. It never
+    // changes afterwards.
+    static void bind();
+
+  private:
+    static int const CELL = 32; // each glyph has a 32 x 32 cell, 16 to a row
+};
+
+#endif

@@ -1,0 +1,436 @@
+#ifndef BATTLESHIPS_TESTS_REFERENCE_DRAWING_H
+#define BATTLESHIPS_TESTS_REFERENCE_DRAWING_H
+
+// The window's frame drawn the straightforward way: immediate-mode vertices
+// for every square, line and cross, and one raster position and one bitmap
+// call a character of text. It reads the display's members exactly as the
+// display's own drawing does, and is the oracle that the display's batched
+// drawing must match pixel for pixel.
+
+#include <GL/freeglut.h>
+
+#include <memory>
+#include <string>
+
+#include "battleships.h"
+#include "display.h"
+#include "field.h"
+#include "player.h"
+#include "situation.h"
+
+namespace reference {
+
+struct Colour {
+    float r, g, b, a;
+};
+inline Colour const CLEAR = {39 / 255.0f, 78 / 255.0f, 161 / 255.0f, 0.0f};
+inline Colour const BOARD = {0.99f, 0.99f, 0.99f, 1.0f};
+inline Colour const BAND = {0.3f, 0.3f, 0.3f, 0.8f};
+inline Colour const GRID = {0.7f, 0.7f, 0.7f, 1.0f};
+inline Colour const LABEL = {1.0f, 1.0f, 1.0f, 1.0f};
+inline Colour const AFLOAT_FILL = {0.8f, 0.8f, 0.8f, 0.7f};
+inline Colour const AFLOAT_LINE = {0.4f, 0.4f, 0.4f, 0.7f};
+inline Colour const SUNK_FILL = {0.9f, 0.5f, 0.5f, 0.6f};
+inline Colour const SUNK_LINE = {0.9f, 0.1f, 0.1f, 0.7f};
+inline Colour const MISS = {0.4f, 0.4f, 0.4f, 0.7f};
+inline Colour const HIT = {1.0f, 0.2f, 0.2f, 0.9f};
+inline Colour const AIM = {1.0f, 0.3f, 0.3f, 0.7f};
+inline Colour const SETTABLE_FILL = {0.5f, 0.9f, 0.5f, 0.6f};
+inline Colour const SETTABLE_LINE = {0.1f, 0.9f, 0.1f, 0.7f};
+inline Colour const BLOCKED_FILL = {0.9f, 0.5f, 0.5f, 0.6f};
+inline Colour const BLOCKED_LINE = {0.9f, 0.1f, 0.1f, 0.7f};
+inline Colour const VIEW_CROSS = {0.1f, 0.1f, 0.1f, 0.1f};
+inline Colour const VIEW_NUMBER = {0.0f, 0.0f, 0.0f, 0.5f};
+inline Colour const HEADING = {1.0f, 1.0f, 1.0f, 0.7f};
+inline Colour const LIST = {1.0f, 1.0f, 1.0f, 1.0f};
+inline Colour const HELP = {1.0f, 1.0f, 1.0f, 0.5f};
+inline Colour const WARNING_FRAME = {232 / 255.0f, 93 / 255.0f, 75 / 255.0f, 0.7f};
+inline Colour const GOOD_FRAME = {75 / 255.0f, 93 / 255.0f, 232 / 255.0f, 0.7f};
+inline Colour const PANEL = {1.0f, 1.0f, 1.0f, 1.0f};
+inline Colour const TEXT = {0.0f, 0.0f, 0.0f, 1.0f};
+
+// Layout values.
+inline float const WINDOW_DIVISOR = 1.2f; // the window is the screen divided by this
+inline int const WINDOW_RAISE = 20;       // pixels above the screen's vertical centre
+inline float const MIN_TOP = 30.0f;
+inline float const LABEL_BASELINE = 8.5f;
+inline float const CROSS_INSET = 2.0f;
+inline float const VIEW_INSET = 3.5f;
+inline float const HEADING_RISE = 31.0f;
+inline float const LIST_RISE = 13.0f;
+inline float const HELP_DROP = 21.0f;
+inline float const INSTRUCTIONS_AT = 1.1f;
+inline float const INSTRUCTION_STEP = 20.0f;
+
+inline void* const SMALL_FONT = GLUT_BITMAP_HELVETICA_12;
+inline void* const STATUS_FONT = GLUT_BITMAP_TIMES_ROMAN_24;
+
+inline void colour(Colour const& c) {
+    glColor4f(c.r, c.g, c.b, c.a);
+}
+
+inline int trunc(float v) {
+    return static_cast<int>(v);
+}
+
+// The display's state, read through references so that the drawing below reads
+// like the display's own member functions.
+class Drawing {
+  public:
+    explicit Drawing(Display& d)
+        : game(d.game), player(d.player), field(d.field), cursor(d.cursor),
+          rightButtonDown(d.rightButtonDown), direction(d.direction), error(d.error),
+          width(d.width), height(d.height), fieldWidth(d.fieldWidth), fieldHeight(d.fieldHeight),
+          left(d.left), spacing(d.spacing), top(d.top), squareWidth(d.squareWidth),
+          squareHeight(d.squareHeight), paddingX(d.paddingX), paddingY(d.paddingY) {}
+
+    // One whole frame, shown with a buffer swap, as the display callback draws it.
+    void frame() {
+        float const L = left;
+        float const R = left + fieldWidth + spacing;
+        float const T = top;
+        float const q = squareWidth / 4;
+        bool const ready = player->isReady();
+        Player* computer = game->player1;
+
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        writeText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING);
+        std::string const ownList = player->getShipsCount(ready ? 1 : 0);
+        writeText(L + q, T - LIST_RISE, ownList.c_str(), LIST);
+
+        glTranslatef(L, T, 0);
+        renderField(trunc(fieldWidth), trunc(fieldHeight), player->ownField);
+        glTranslatef(-L, -T, 0);
+
+        writeText(L + q, T + fieldHeight + HELP_DROP,
+                  "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle", HELP);
+
+        if (ready) {
+            writeText(R + q, T - HEADING_RISE, "Ships to destroy:", HEADING);
+            std::string const enemyList = computer->getShipsCount(1);
+            writeText(R + q, T - LIST_RISE, enemyList.c_str(), LIST);
+            glTranslatef(R, T, 0);
+            renderField(trunc(fieldWidth), trunc(fieldHeight), player->enemyField);
+            glTranslatef(-R, -T, 0);
+        } else {
+            float const x = L + INSTRUCTIONS_AT * fieldWidth;
+            float const y = T + fieldHeight / 4;
+            writeText(x, y, "Set your ships!", LIST);
+            writeText(x, y + INSTRUCTION_STEP, "- use left mouse to set your ships", HEADING);
+            writeText(x, y + 2 * INSTRUCTION_STEP, "- use right mouse to change ship orientation",
+                      HEADING);
+            writeText(x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
+                      HEADING);
+        }
+
+        if (error != nullptr) {
+            renderStatus(error, true);
+        }
+        if (!computer->isReady()) {
+            renderStatus("Field is too small, please expand it!", true);
+        } else if (game->winner != nullptr && game->winner == player) {
+            renderStatus("You win!", false);
+        } else if (game->winner != nullptr) {
+            renderStatus("You lose!", true);
+        }
+
+        glFlush();
+        glutSwapBuffers();
+    }
+
+    void writeText(float x, float y, char const* text, Colour const& c) {
+        renderText(x, y, text, c.r, c.g, c.b, c.a);
+    }
+
+    void renderField(int w, int h, Field const* f) {
+        int const columns = f->isOutOfRange(0, 0) ? 0 : f->width;
+        int const rows = f->isOutOfRange(0, 0) ? 0 : f->height;
+
+        colour(BOARD);
+        glBegin(GL_QUADS);
+        glVertex2i(0, 0);
+        glVertex2i(w, 0);
+        glVertex2i(w, h);
+        glVertex2i(0, h);
+        glEnd();
+
+        colour(BAND);
+        glBegin(GL_QUADS);
+        glVertex2i(0, 0);
+        glVertex2i(trunc(squareWidth), 0);
+        glVertex2i(trunc(squareWidth), h);
+        glVertex2i(0, h);
+        glVertex2i(0, 0);
+        glVertex2i(w, 0);
+        glVertex2i(w, trunc(squareHeight));
+        glVertex2i(0, trunc(squareHeight));
+        glEnd();
+
+        colour(GRID);
+        glBegin(GL_LINES);
+        for (int i = 0; i <= columns + 1; ++i) {
+            glVertex2i(trunc(i * squareWidth), 0);
+            glVertex2i(trunc(i * squareWidth), h);
+        }
+        for (int j = 0; j <= rows + 1; ++j) {
+            glVertex2i(0, trunc(j * squareHeight));
+            glVertex2i(w, trunc(j * squareHeight));
+        }
+        glEnd();
+
+        colour(LABEL);
+        for (int i = 1; i <= columns; ++i) {
+            int const c = 64 + i;
+            float const g = static_cast<float>(glutBitmapWidth(SMALL_FONT, c));
+            glRasterPos2f(squareWidth * i + (squareWidth - g) / 2,
+                          (squareHeight + LABEL_BASELINE) / 2);
+            glutBitmapCharacter(SMALL_FONT, c);
+        }
+        for (int j = 1; j <= rows; ++j) {
+            int label[2] = {'0' + j, 0};
+            int length = 1;
+            if (j >= 10) {
+                label[0] = '0' + j / 10;
+                label[1] = '0' + j % 10;
+                length = 2;
+            }
+            float g = 0;
+            for (int k = 0; k < length; ++k) {
+                g += static_cast<float>(glutBitmapWidth(SMALL_FONT, label[k]));
+            }
+            glRasterPos2f((squareWidth - g) / 2,
+                          squareHeight * j + (squareHeight + LABEL_BASELINE) / 2);
+            for (int k = 0; k < length; ++k) {
+                glutBitmapCharacter(SMALL_FONT, label[k]);
+            }
+        }
+
+        // The computer's view of the person's board while the right button is held:
+        // where the person's biggest ship may still lie, and how many such squares a
+        // miss there would leave.
+        bool const view =
+            rightButtonDown && player->isReady() && f == player->ownField && f != field;
+        Ship const* biggest = view ? player->getNotDestroyedShipBiggest() : nullptr;
+        std::unique_ptr<Situation const> situation;
+        if (biggest != nullptr) {
+            situation.reset(new Situation(*game->player1->enemyField, biggest));
+        }
+
+        // Crosses that follow one another go out as one run of segments, and the
+        // crosses' line state stays set across the numbers between them (bitmaps
+        // ignore it): the same segments and bitmaps in the same order as one
+        // renderCross and renderText call each, without state changes per square.
+        bool crossState = false; // line smoothing on, width 2
+        bool crossing = false;   // inside glBegin(GL_LINES)
+        auto beginCrosses = [&crossState, &crossing]() {
+            if (!crossState) {
+                glEnable(GL_LINE_SMOOTH);
+                glLineWidth(2);
+                crossState = true;
+            }
+            if (!crossing) {
+                glBegin(GL_LINES);
+                crossing = true;
+            }
+        };
+        auto pauseCrosses = [&crossing]() {
+            if (crossing) {
+                glEnd();
+                crossing = false;
+            }
+        };
+        auto endCrosses = [&crossState, &pauseCrosses]() {
+            pauseCrosses();
+            if (crossState) {
+                glLineWidth(1);
+                glDisable(GL_LINE_SMOOTH);
+                crossState = false;
+            }
+        };
+
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) {
+                int const s = f->get(x, y);
+                Ship const* ship = f->getShip(x, y);
+                if (ship != nullptr && ship->getCoord() == Coord(x, y)) {
+                    endCrosses();
+                    bool const sunk = ship->isDestroyed();
+                    Colour const& fill = sunk ? SUNK_FILL : AFLOAT_FILL;
+                    Colour const& line = sunk ? SUNK_LINE : AFLOAT_LINE;
+                    colour(fill);
+                    renderShip(ship->getSize(), y, x, ship->getDirection(), line.r, line.g, line.b,
+                               line.a);
+                }
+                if (s == CELL_MISS || s == CELL_HIT) {
+                    Colour const& mark = s == CELL_MISS ? MISS : HIT;
+                    beginCrosses();
+                    colour(mark);
+                    crossVertices(y, x, CROSS_INSET);
+                }
+                if (situation && situation->isTargetable(x, y)) {
+                    beginCrosses();
+                    colour(VIEW_CROSS);
+                    crossVertices(y, x, VIEW_INSET);
+                    pauseCrosses();
+                    std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
+                    writeText(squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9, number.c_str(),
+                              VIEW_NUMBER);
+                }
+            }
+        }
+        endCrosses();
+
+        if (game->winner != nullptr || f != field || cursor.x < 0) {
+            return;
+        }
+        if (player->isReady()) {
+            if (field->isHit(cursor) == 0) {
+                renderSquad(cursor.x, cursor.y, AIM.r, AIM.g, AIM.b, AIM.a);
+            }
+            return;
+        }
+        Ship const* next = player->getShipToPlace();
+        if (next == nullptr) {
+            return;
+        }
+        bool const settable = player->isShipSetable(next, cursor, direction);
+        Colour const& fill = settable ? SETTABLE_FILL : BLOCKED_FILL;
+        Colour const& line = settable ? SETTABLE_LINE : BLOCKED_LINE;
+        colour(fill);
+        renderShip(next->getSize(), cursor.y, cursor.x, direction, line.r, line.g, line.b, line.a);
+    }
+
+    void renderShip(int n, int row, int column, bool vertical, float r, float g, float b, float a) {
+        int const columns = vertical ? 1 : n;
+        int const rows = vertical ? n : 1;
+        float const x0 = squareWidth * (column + 1);
+        float const y0 = squareHeight * (row + 1);
+        float const x1 = squareWidth * (column + 1 + columns);
+        float const y1 = squareHeight * (row + 1 + rows);
+        int const ax = trunc(x0 + paddingX);
+        int const ay = trunc(y0 + paddingY);
+        int const bx = trunc(x1 - paddingX);
+        int const by = trunc(y1 - paddingY);
+
+        glBegin(GL_QUADS);
+        glVertex2i(ax, ay);
+        glVertex2i(bx, ay);
+        glVertex2i(bx, by);
+        glVertex2i(ax, by);
+        glEnd();
+        glColor4f(r, g, b, a);
+        glBegin(GL_LINE_LOOP);
+        glVertex2i(ax, ay);
+        glVertex2i(bx, ay);
+        glVertex2i(bx, by);
+        glVertex2i(ax, by);
+        glEnd();
+    }
+
+    void renderSquad(int column, int row, float r, float g, float b, float a) {
+        int const x0 = trunc(squareWidth * (column + 1));
+        int const y0 = trunc(squareHeight * (row + 1));
+        int const x1 = trunc(squareWidth * (column + 2));
+        int const y1 = trunc(squareHeight * (row + 2));
+        glColor4f(r, g, b, a);
+        glLineWidth(3);
+        glBegin(GL_LINE_LOOP);
+        glVertex2i(x0, y0);
+        glVertex2i(x1, y0);
+        glVertex2i(x1, y1);
+        glVertex2i(x0, y1);
+        glEnd();
+        glLineWidth(1);
+    }
+
+    void renderCross(int row, int column, float r, float g, float b, float a, float k) {
+        glEnable(GL_LINE_SMOOTH);
+        glLineWidth(2);
+        glColor4f(r, g, b, a);
+        glBegin(GL_LINES);
+        crossVertices(row, column, k);
+        glEnd();
+        glLineWidth(1);
+        glDisable(GL_LINE_SMOOTH);
+    }
+
+    void crossVertices(int row, int column, float k) const {
+        float const x0 = squareWidth * (column + 1);
+        float const x1 = squareWidth * (column + 2);
+        float const y0 = squareHeight * (row + 1);
+        float const y1 = squareHeight * (row + 2);
+        float const dx = k * paddingX;
+        float const dy = k * paddingY;
+        glVertex2i(trunc(x0 + dx), trunc(y0 + dy));
+        glVertex2i(trunc(x1 - dx), trunc(y1 - dy));
+        glVertex2i(trunc(x1 - dx), trunc(y0 + dy));
+        glVertex2i(trunc(x0 + dx), trunc(y1 - dy));
+    }
+
+    void renderCross(int row, int column, float r, float g, float b, float a) {
+        renderCross(row, column, r, g, b, a, CROSS_INSET);
+    }
+
+    void renderText(float x, float y, char const* text, float r, float g, float b, float a) {
+        glColor4f(r, g, b, a);
+        glRasterPos2f(x, y);
+        for (char const* c = text; *c != '\0'; ++c) {
+            glutBitmapCharacter(SMALL_FONT, static_cast<unsigned char>(*c));
+        }
+    }
+
+    void renderStatus(char const* text, bool warning) {
+        int tw = 0;
+        for (char const* c = text; *c != '\0'; ++c) {
+            tw += glutBitmapWidth(STATUS_FONT, static_cast<unsigned char>(*c));
+        }
+        float const cx = (width - tw) / 2;
+        float const cy = height / 2;
+
+        colour(warning ? WARNING_FRAME : GOOD_FRAME);
+        glBegin(GL_QUADS);
+        glVertex2i(trunc(cx - 100), trunc(cy - 80));
+        glVertex2i(trunc(cx + tw + 100), trunc(cy - 80));
+        glVertex2i(trunc(cx + tw + 100), trunc(cy + 70));
+        glVertex2i(trunc(cx - 100), trunc(cy + 70));
+        glEnd();
+
+        colour(PANEL);
+        glBegin(GL_QUADS);
+        glVertex2i(trunc(cx - 60), trunc(cy - 50));
+        glVertex2i(trunc(cx + tw + 60), trunc(cy - 50));
+        glVertex2i(trunc(cx + tw + 60), trunc(cy + 40));
+        glVertex2i(trunc(cx - 60), trunc(cy + 40));
+        glEnd();
+
+        colour(TEXT);
+        glRasterPos2f(cx, cy + 3);
+        for (char const* c = text; *c != '\0'; ++c) {
+            glutBitmapCharacter(STATUS_FONT, static_cast<unsigned char>(*c));
+        }
+    }
+
+    Battleships*& game;
+    Player*& player;
+    Field*& field;
+    Coord& cursor;
+    bool& rightButtonDown;
+    bool& direction;
+    char const*& error;
+    float& width;
+    float& height;
+    float& fieldWidth;
+    float& fieldHeight;
+    float& left;
+    float& spacing;
+    float& top;
+    float& squareWidth;
+    float& squareHeight;
+    float& paddingX;
+    float& paddingY;
+};
+
+} // namespace reference
+
+#endif

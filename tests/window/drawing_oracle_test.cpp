@@ -1,0 +1,257 @@
+// The display's batched drawing against the straightforward reference drawing
+// (tests/support/reference_drawing.h): both draw the same game in the same
+// state into the same real window, and the frames read back must be equal
+// byte for byte. Boards from 1 x 1 to 1000 x 1000, every phase and overlay,
+// from a roomy window to a tiny and a very flat one.
+
+#include <cstdio>
+#include <sstream>
+
+#include "cout_capture.h"
+#include "reference_drawing.h"
+#include "window_fixture.h"
+
+namespace window {
+namespace {
+
+struct Board {
+    int columns, rows;
+    int fleet[4]; // aircraft carriers, battleships, submarines, destroyers
+};
+
+struct Size {
+    int width, height;
+};
+
+Board const BOARDS[] = {
+    {1, 1, {0, 0, 0, 0}},        {14, 14, {2, 3, 4, 3}},       {30, 8, {1, 1, 2, 2}},
+    {100, 100, {5, 10, 15, 20}}, {300, 300, {10, 20, 30, 40}}, {1000, 1000, {17, 25, 33, 25}},
+};
+
+Size const SIZES[] = {{1599, 899}, {660, 400}, {660, 150}, {61, 61}, {1920, 1080}};
+
+// A started game of the board's size and fleet, seeded.
+std::unique_ptr<Battleships> makeBoardGame(Board const& b) {
+    CoutCapture const quiet;
+    Human const human;
+    Computer const computer(true);
+    auto game = std::make_unique<Battleships>(Coord(b.columns, b.rows), human, computer);
+    Aircraft const aircraft;
+    Battleship const battleship;
+    Submarine const submarine;
+    Destroyer const destroyer;
+    Ship const* kinds[] = {&aircraft, &battleship, &submarine, &destroyer};
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i < b.fleet[k]; ++i) {
+            game->addShip(*kinds[k]);
+        }
+    }
+    std::srand(SEED);
+    game->newGame();
+    return game;
+}
+
+// The first square, row by row, where the ship may be set in that orientation.
+Coord firstSettable(Player const& player, Ship const* ship, bool vertical) {
+    Field const& f = *player.ownField;
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            if (player.isShipSetable(ship, Coord(x, y), vertical)) {
+                return Coord(x, y);
+            }
+        }
+    }
+    return Coord();
+}
+
+class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
+  protected:
+    DrawingOracle() : window(Window::get()), display(window.display()) {}
+
+    ~DrawingOracle() override {
+        // Back to the window's own game for the other tests.
+        display.game = &window.game();
+        display.player = window.game().player0;
+        display.field = display.player->ownField;
+        display.cursor = Coord();
+        display.rightButtonDown = false;
+        display.error = nullptr;
+    }
+
+    // Draws the frame both ways and compares them.
+    void expectSame(std::string const& state) {
+        Display::onDisplay();
+        Frame const fast = window.read();
+        reference::Drawing(display).frame();
+        Frame const slow = window.read();
+        int differences = 0;
+        int fx = -1;
+        int fy = -1;
+        for (int y = 0; y < fast.height; ++y) {
+            for (int x = 0; x < fast.width; ++x) {
+                if (!same(fast.at(x, y), slow.at(x, y))) {
+                    if (differences++ == 0) {
+                        fx = x;
+                        fy = y;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differences, 0) << state << ": first at (" << fx << ", " << fy << "), drawn "
+                                  << describe(fast.at(fx, fy)) << ", reference "
+                                  << describe(slow.at(fx, fy));
+        ++states;
+    }
+
+    static std::string describe(Rgb const& c) {
+        std::ostringstream s;
+        s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+        return s.str();
+    }
+
+    // Shows the game in the window at the size, in the placing phase.
+    void show(Battleships& game, Size const& size) {
+        display.game = &game;
+        display.player = game.player0;
+        display.field = game.player0->ownField;
+        display.cursor = Coord();
+        display.rightButtonDown = false;
+        display.direction = false;
+        display.error = nullptr;
+        ASSERT_TRUE(window.resize(size.width, size.height));
+    }
+
+    Window& window;
+    Display& display;
+    int states = 0;
+};
+
+TEST_P(DrawingOracle, SameFramesAsTheReference) {
+    Board const& board = BOARDS[std::get<0>(GetParam())];
+    Size const& size = SIZES[std::get<1>(GetParam())];
+#if defined(BS_SANITIZED_BUILD)
+    if (board.columns * board.rows > 100 * 100) {
+        GTEST_SKIP() << "the big boards run in the plain build";
+    }
+#endif
+    std::unique_ptr<Battleships> game = makeBoardGame(board);
+    show(*game, size);
+    Player& me = *game->player0;
+    Player& computer = *game->player1;
+    ASSERT_TRUE(computer.isReady());
+
+    // Placing: half the fleet set by hand, the next ship under the mouse.
+    expectSame("placing, mouse outside");
+    for (int i = 0; i < me.getShipsCount() / 2; ++i) {
+        Ship* ship = me.getShipToPlace();
+        ASSERT_TRUE(me.setShip(ship, firstSettable(me, ship, false), false));
+    }
+    if (Ship const* next = me.getShipToPlace()) {
+        Field const& own = *me.ownField;
+        struct Preview {
+            char const* what;
+            Coord at;
+            bool vertical;
+        } const previews[] = {
+            {"green, horizontal", firstSettable(me, next, false), false},
+            {"green, vertical", firstSettable(me, next, true), true},
+            {"red, over a ship", me.getShips()[0]->getCoord(), false},
+            {"red, vertical, over a ship", me.getShips()[0]->getCoord(), true},
+            {"past the right edge", Coord(own.width - 1, own.height / 2), false},
+            {"past the bottom edge", Coord(own.width / 2, own.height - 1), true},
+        };
+        for (Preview const& p : previews) {
+            if (p.at.x < 0) {
+                continue;
+            }
+            display.cursor = p.at;
+            display.direction = p.vertical;
+            expectSame(std::string("placing, preview ") + p.what);
+        }
+    }
+
+    // Shooting: the computer's first ship sunk, its second hit, misses; each
+    // shot answered by the computer.
+    {
+        CoutCapture const quiet;
+        me.loadShips();
+    }
+    ASSERT_TRUE(me.isReady());
+    display.field = me.enemyField;
+    display.cursor = Coord();
+    std::vector<Coord> shots;
+    for (int i = 0; i < std::min(2, computer.getShipsCount()); ++i) {
+        Ship const* ship = computer.getShips()[i];
+        for (int k = 0; k < (i == 0 ? ship->getSize() : 1); ++k) {
+            Coord c = ship->getCoord();
+            (ship->getDirection() ? c.y : c.x) += k;
+            shots.push_back(c);
+        }
+    }
+    Field const& theirs = *computer.ownField;
+    for (int y = theirs.height - 1, misses = 0; y >= 0 && misses < 12; --y) {
+        for (int x = theirs.width - 1; x >= 0 && misses < 12; x -= 3) {
+            if (theirs.getShip(x, y) == nullptr) {
+                shots.push_back(Coord(x, y));
+                ++misses;
+            }
+        }
+    }
+    {
+        CoutCapture const quiet;
+        for (Coord const& c : shots) {
+            if (game->winner == nullptr) {
+                game->play(&me, c);
+            }
+        }
+    }
+    expectSame("shooting, mouse outside");
+    if (!shots.empty()) {
+        display.cursor = shots.front();
+        expectSame("shooting, mouse over a square fired at");
+    }
+    display.cursor = Coord(0, 0);
+    if (me.enemyField->isHit(display.cursor) != 0) {
+        display.cursor = Coord(theirs.width / 2, 0);
+    }
+    expectSame("shooting, mouse over a square to fire at");
+
+    // The computer's view while the right button is held.
+    display.rightButtonDown = true;
+    expectSame("the computer's view");
+
+    // The message boxes.
+    Player* const undecided = game->winner;
+    game->winner = &me;
+    expectSame("you win");
+    game->winner = &computer;
+    expectSame("you lose, with the computer's view");
+    display.rightButtonDown = false;
+    display.error = "Error with: Battleships::play(Player *, Coord)";
+    expectSame("an error under the result");
+    game->winner = undecided;
+    if (computer.getShipsCount() > 0) {
+        Ship* last = computer.getShips()[computer.getShipsCount() - 1];
+        last->place(false);
+        expectSame("a board too small, under the error");
+        display.error = nullptr;
+        expectSame("a board too small");
+        last->place(true);
+    }
+    display.error = nullptr;
+    RecordProperty("states", states);
+}
+
+std::string caseName(::testing::TestParamInfo<std::tuple<int, int>> const& info) {
+    Board const& b = BOARDS[std::get<0>(info.param)];
+    Size const& s = SIZES[std::get<1>(info.param)];
+    return "board_" + std::to_string(b.columns) + "x" + std::to_string(b.rows) + "_window_" +
+           std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DrawingOracle,
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::Range(0, 5)),
+                         caseName);
+
+} // namespace
+} // namespace window
