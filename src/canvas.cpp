@@ -26,6 +26,38 @@ float const BITMAP_EPSILON = 0.0001f;
 // taken from OpenGL itself: our own arithmetic could round it the other way.
 double const RASTER_DOUBT = 1.0 / 64;
 
+#if defined(__EMSCRIPTEN__)
+// WebGL draws every line one pixel wide and without smoothing: in the browser
+// the wide and the smoothed lines go out as the quads such lines cover.
+bool const LINES_AS_QUADS = true;
+#else
+bool const LINES_AS_QUADS = false;
+#endif
+
+// The quad that a line from (x0, y0) to (x1, y1) of the given width covers:
+// an aliased wide line spreads along its minor axis, a smoothed one across its
+// direction; neither reaches past its ends.
+void lineQuad(std::vector<float>& out, float x0, float y0, float x1, float y1, float width,
+              bool smooth) {
+    float const dx = x1 - x0;
+    float const dy = y1 - y0;
+    float const length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) {
+        return;
+    }
+    float nx = 0;
+    float ny = 0;
+    if (smooth) {
+        nx = -dy / length * width / 2;
+        ny = dx / length * width / 2;
+    } else if (std::fabs(dx) >= std::fabs(dy)) {
+        ny = width / 2;
+    } else {
+        nx = width / 2;
+    }
+    out.insert(out.end(), {x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny});
+}
+
 bool doubtful(double v) {
     return std::fabs(v - std::round(v)) < RASTER_DOUBT;
 }
@@ -252,10 +284,10 @@ void Canvas::drawBatches() {
         int const kind = head.key % KINDS;
         if (kind != state) {
             // Leave the last batch's state, enter this one's.
-            if (state == WIDE || state == SMOOTH) {
+            if (!LINES_AS_QUADS && (state == WIDE || state == SMOOTH)) {
                 glLineWidth(1);
             }
-            if (state == SMOOTH) {
+            if (!LINES_AS_QUADS && state == SMOOTH) {
                 glDisable(GL_LINE_SMOOTH);
             }
             if (state == GLYPH) {
@@ -264,10 +296,10 @@ void Canvas::drawBatches() {
                 glDisable(GL_ALPHA_TEST);
                 glDisable(GL_TEXTURE_2D);
             }
-            if (kind == WIDE) {
+            if (!LINES_AS_QUADS && kind == WIDE) {
                 glLineWidth(3);
             }
-            if (kind == SMOOTH) {
+            if (!LINES_AS_QUADS && kind == SMOOTH) {
                 glEnable(GL_LINE_SMOOTH);
                 glLineWidth(2);
             }
@@ -311,6 +343,12 @@ void Canvas::drawBatches() {
                     vertices.insert(vertices.end(), {x, y, x + w, y, x + w, y + h, x, y + h});
                     texels.insert(texels.end(), {s, t, s1, t, s1, t1, s, t1});
                 }
+            } else if (LINES_AS_QUADS && (kind == WIDE || kind == SMOOTH)) {
+                float const lineWidth = kind == WIDE ? 3.0f : 2.0f;
+                for (int k = 0; k + 3 < item.count; k += 4) {
+                    lineQuad(vertices, float(d[k]), float(d[k + 1]), float(d[k + 2]),
+                             float(d[k + 3]), lineWidth, kind == SMOOTH);
+                }
             } else {
                 for (int k = 0; k < item.count; ++k) {
                     vertices.push_back(float(d[k]));
@@ -323,14 +361,16 @@ void Canvas::drawBatches() {
         if (kind == GLYPH) {
             glTexCoordPointer(2, GL_FLOAT, 0, texels.data());
         }
-        GLenum const mode = kind == FILL || kind == GLYPH ? GL_QUADS : GL_LINES;
+        bool const quads =
+            kind == FILL || kind == GLYPH || (LINES_AS_QUADS && (kind == WIDE || kind == SMOOTH));
+        GLenum const mode = quads ? GL_QUADS : GL_LINES;
         glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
         i = j;
     }
-    if (state == WIDE || state == SMOOTH) {
+    if (!LINES_AS_QUADS && (state == WIDE || state == SMOOTH)) {
         glLineWidth(1);
     }
-    if (state == SMOOTH) {
+    if (!LINES_AS_QUADS && state == SMOOTH) {
         glDisable(GL_LINE_SMOOTH);
     }
     if (state == GLYPH) {

@@ -64,8 +64,10 @@ Colour const PANEL = {1.0f, 1.0f, 1.0f, 1.0f};
 Colour const TEXT = {0.0f, 0.0f, 0.0f, 1.0f};
 
 // Layout values, in pixels.
+#if !defined(__EMSCRIPTEN__)
 float const WINDOW_DIVISOR = 1.2f; // the window is the screen divided by this
 int const WINDOW_RAISE = 20;       // pixels above the screen's vertical centre
+#endif
 float const MIN_TOP = 30.0f;
 float const LABEL_BASELINE = 8.5f; // labels: baseline at (square + this) / 2
 float const CROSS_INSET = 2.0f;    // paddings between a mark's cross and its square
@@ -89,7 +91,9 @@ float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middl
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
 char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
 
-int trunc(float v) {
+// A coordinate truncated toward zero to a whole pixel. (Not named trunc: the
+// browser build's C++ library declares the C library's trunc globally.)
+int toPixel(float v) {
     return static_cast<int>(v);
 }
 
@@ -264,8 +268,8 @@ void Display::drawFrame() {
     float const q = squareWidth / 4;
     bool const ready = player->isReady();
     Player const* computer = game->player1;
-    int const w = trunc(width);
-    int const h = trunc(height);
+    int const w = toPixel(width);
+    int const h = toPixel(height);
 
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -282,7 +286,7 @@ void Display::drawFrame() {
     {
         Canvas board(w, h, L, T);
         canvas = &board;
-        renderField(trunc(fieldWidth), trunc(fieldHeight), player->ownField);
+        renderField(toPixel(fieldWidth), toPixel(fieldHeight), player->ownField);
     }
     glTranslatef(-L, -T, 0);
 
@@ -297,7 +301,7 @@ void Display::drawFrame() {
         {
             Canvas board(w, h, R, T);
             canvas = &board;
-            renderField(trunc(fieldWidth), trunc(fieldHeight), player->enemyField);
+            renderField(toPixel(fieldWidth), toPixel(fieldHeight), player->enemyField);
         }
         glTranslatef(-R, -T, 0);
         canvas = &window;
@@ -343,13 +347,13 @@ void Display::renderField(int w, int h, Field* f) {
 // The board's background, its label column and row, the grid and the labels.
 void Display::drawBoardBackground(int w, int h, int columns, int rows) {
     canvas->fill(0, 0, w, h, BOARD);
-    canvas->fill(0, 0, trunc(squareWidth), h, BAND);
-    canvas->fill(0, 0, w, trunc(squareHeight), BAND);
+    canvas->fill(0, 0, toPixel(squareWidth), h, BAND);
+    canvas->fill(0, 0, w, toPixel(squareHeight), BAND);
     for (int i = 0; i <= columns + 1; ++i) {
-        canvas->line(trunc(i * squareWidth), 0, trunc(i * squareWidth), h, GRID);
+        canvas->line(toPixel(i * squareWidth), 0, toPixel(i * squareWidth), h, GRID);
     }
     for (int j = 0; j <= rows + 1; ++j) {
-        canvas->line(0, trunc(j * squareHeight), w, trunc(j * squareHeight), GRID);
+        canvas->line(0, toPixel(j * squareHeight), w, toPixel(j * squareHeight), GRID);
     }
     float const baseline = (squareHeight + LABEL_BASELINE) / 2;
     for (int i = 1; i <= columns; ++i) {
@@ -442,18 +446,18 @@ void Display::drawShip(int column, int row, int columns, int rows, Colour const&
     float const y0 = squareHeight * (row + 1);
     float const x1 = squareWidth * (column + 1 + columns);
     float const y1 = squareHeight * (row + 1 + rows);
-    int const ax = trunc(x0 + paddingX);
-    int const ay = trunc(y0 + paddingY);
-    int const bx = trunc(x1 - paddingX);
-    int const by = trunc(y1 - paddingY);
+    int const ax = toPixel(x0 + paddingX);
+    int const ay = toPixel(y0 + paddingY);
+    int const bx = toPixel(x1 - paddingX);
+    int const by = toPixel(y1 - paddingY);
     canvas->fill(ax, ay, bx, by, fill);
     canvas->outline(ax, ay, bx, by, line, 1);
 }
 
 // A 3-pixel outline on the square's border.
 void Display::drawSquareOutline(int column, int row, Colour const& c) {
-    canvas->outline(trunc(squareWidth * (column + 1)), trunc(squareHeight * (row + 1)),
-                    trunc(squareWidth * (column + 2)), trunc(squareHeight * (row + 2)), c,
+    canvas->outline(toPixel(squareWidth * (column + 1)), toPixel(squareHeight * (row + 1)),
+                    toPixel(squareWidth * (column + 2)), toPixel(squareHeight * (row + 2)), c,
                     AIM_WIDTH);
 }
 
@@ -465,8 +469,8 @@ void Display::drawCross(int column, int row, Colour const& c, float k) {
     float const y1 = squareHeight * (row + 2);
     float const dx = k * paddingX;
     float const dy = k * paddingY;
-    int const v[8] = {trunc(x0 + dx), trunc(y0 + dy), trunc(x1 - dx), trunc(y1 - dy),
-                      trunc(x1 - dx), trunc(y0 + dy), trunc(x0 + dx), trunc(y1 - dy)};
+    int const v[8] = {toPixel(x0 + dx), toPixel(y0 + dy), toPixel(x1 - dx), toPixel(y1 - dy),
+                      toPixel(x1 - dx), toPixel(y0 + dy), toPixel(x0 + dx), toPixel(y1 - dy)};
     canvas->cross(v, c);
 }
 
@@ -513,10 +517,11 @@ void Display::renderStatus(char const* text, bool warning) {
     int const tw = Glyphs::width(Glyphs::STATUS, text);
     float const cx = (width - tw) / 2;
     float const cy = height / 2;
-    canvas->fill(trunc(cx - BOX_FRAME_X), trunc(cy - BOX_FRAME_TOP), trunc(cx + tw + BOX_FRAME_X),
-                 trunc(cy + BOX_FRAME_BOTTOM), warning ? WARNING_FRAME : GOOD_FRAME);
-    canvas->fill(trunc(cx - BOX_PANEL_X), trunc(cy - BOX_PANEL_TOP), trunc(cx + tw + BOX_PANEL_X),
-                 trunc(cy + BOX_PANEL_BOTTOM), PANEL);
+    canvas->fill(toPixel(cx - BOX_FRAME_X), toPixel(cy - BOX_FRAME_TOP),
+                 toPixel(cx + tw + BOX_FRAME_X), toPixel(cy + BOX_FRAME_BOTTOM),
+                 warning ? WARNING_FRAME : GOOD_FRAME);
+    canvas->fill(toPixel(cx - BOX_PANEL_X), toPixel(cy - BOX_PANEL_TOP),
+                 toPixel(cx + tw + BOX_PANEL_X), toPixel(cy + BOX_PANEL_BOTTOM), PANEL);
     canvas->text(cx, cy + BOX_BASELINE, text, Glyphs::STATUS, TEXT);
 }
 

@@ -51,8 +51,7 @@ void WebPage::exit(int status) {
 }
 
 void WebPage::follow(Display* display) {
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, display, EM_FALSE,
-                                   onPageResize);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, display, EM_FALSE, onPageResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, display, EM_FALSE,
                                              onFullscreenChange);
 }
