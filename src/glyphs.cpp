@@ -75,7 +75,17 @@ void Glyphs::bind() {
         glBindTexture(GL_TEXTURE_2D, texture);
         return;
     }
-    std::vector<unsigned char> texels(static_cast<std::size_t>(TEXTURE_WIDTH) * TEXTURE_HEIGHT, 0);
+#if defined(__EMSCRIPTEN__)
+    // The browser's emulation of fixed-function OpenGL multiplies the colour by
+    // all four channels of the texture, and an alpha texture's colour is black
+    // there: its glyphs are white, with the bits as their alpha.
+    GLenum const format = GL_LUMINANCE_ALPHA;
+    std::size_t const channels = 2;
+#else
+    GLenum const format = GL_ALPHA;
+    std::size_t const channels = 1;
+#endif
+    std::vector<unsigned char> texels(channels * TEXTURE_WIDTH * TEXTURE_HEIGHT, 0);
     for (int font = SMALL; font <= STATUS; ++font) {
         for (int c = 1; c < 256; ++c) {
             Glyph const g = glyph(static_cast<Font>(font), c);
@@ -84,7 +94,10 @@ void Glyphs::bind() {
             for (int y = 0; y < g.height; ++y) {
                 for (int x = 0; x < g.width; ++x) {
                     bool const set = (rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-                    texels[static_cast<std::size_t>(g.t + y) * TEXTURE_WIDTH + g.s + x] = set ? 255 : 0;
+                    std::size_t const at =
+                        (static_cast<std::size_t>(g.t + y) * TEXTURE_WIDTH + g.s + x) * channels;
+                    texels[at] = 255;
+                    texels[at + channels - 1] = set ? 255 : 0;
                 }
             }
         }
@@ -96,6 +109,6 @@ void Glyphs::bind() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, GL_ALPHA,
+    glTexImage2D(GL_TEXTURE_2D, 0, format, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, format,
                  GL_UNSIGNED_BYTE, texels.data());
 }
