@@ -2,6 +2,9 @@
 // the desktop, played with real mouse and key events through the DevTools
 // protocol and checked through its console lines and the pixels it shows.
 import assert from "node:assert/strict";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
 import { after, before, describe, it } from "node:test";
 import { centre, columnsDrawn, differences, firedCount, layout, open, startLines, WEB_DIR } from "./harness.mjs";
 import { pixel } from "./png.mjs";
@@ -174,6 +177,27 @@ describe("the page", () => {
         await page.click(100, 100);
         assert.deepEqual(page.lines(), [...startLines("Hard"), "Exiting Battleship game..."]);
         await page.close();
+    });
+});
+
+describe("the static files", () => {
+    it("are the page, its script and WebAssembly, the icon, a README, freeglut's licence and their zip", () => {
+        assert.deepEqual(readdirSync(WEB_DIR).sort(),
+                         ["LICENSE-freeglut.txt", "README.txt", "battleships-web.zip", "battleships.js",
+                          "battleships.png", "battleships.wasm", "index.html", "page.js"]);
+        assert.match(readFileSync(join(WEB_DIR, "LICENSE-freeglut.txt"), "utf8"), /Pawel W. Olszta/);
+    });
+
+    it("load nothing from elsewhere, and download in at most 400 KB gzipped", () => {
+        let total = 0;
+        for (const name of ["index.html", "page.js", "battleships.js", "battleships.wasm", "battleships.png"]) {
+            const body = readFileSync(join(WEB_DIR, name));
+            total += gzipSync(body, { level: 9 }).length;
+            if (name.endsWith(".html") || name === "page.js") {
+                assert.doesNotMatch(body.toString(), /https?:\/\//, `${name} names no other site`);
+            }
+        }
+        assert.ok(total <= 400 * 1000, `${total} bytes`);
     });
 });
 

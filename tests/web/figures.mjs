@@ -1,0 +1,81 @@
+// The browser build's figures for docs/platforms.md: the download (gzip), the
+// first frame after loading, and the time of one frame at 14 x 14 and
+// 100 x 100 (mid-game, with and without the computer's view), all in
+// headless Chromium (WebGL through SwiftShader) on this machine.
+//   node tests/web/figures.mjs   (BS_WEB_DIR, BS_WEB_TEST_DIR as for the tests)
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { centre, layout, open, TEST_DIR, WEB_DIR } from "./harness.mjs";
+
+const W = 1599;
+const H = 899;
+const FILES = ["index.html", "page.js", "battleships.js", "battleships.wasm", "battleships.png"];
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+// The download: each file as a server would send it gzipped.
+const sizes = FILES.map((name) => {
+    const body = readFileSync(join(WEB_DIR, name));
+    return { name, bytes: body.length, gzip: gzipSync(body, { level: 9 }).length };
+});
+const total = sizes.reduce((sum, f) => sum + f.gzip, 0);
+for (const f of sizes) {
+    console.log(`${f.name}: ${f.bytes} bytes, ${f.gzip} gzipped`);
+}
+console.log(`download: ${total} bytes gzipped (${(total / 1024).toFixed(1)} KiB); zip ${readFileSync(join(WEB_DIR, "battleships-web.zip")).length} bytes`);
+
+// The first frame: from the start of the navigation to the end of the first
+// animation frame in which the game drew, over fresh loads (nothing cached).
+let site = await open(WEB_DIR, W, H);
+const firsts = [];
+for (let i = 0; i < 7; ++i) {
+    const page = await site.browser.newPage({ width: W, height: H });
+    await page.send("Network.enable");
+    await page.send("Network.setCacheDisabled", { cacheDisabled: true });
+    await page.beforeLoad(`(() => {
+        const request = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) => request((t) => {
+            callback(t);
+            if (window.bsFirstFrame === undefined && window.Module && Module.calledRun) {
+                window.bsFirstFrame = performance.now();
+            }
+        });
+    })();`);
+    await page.goto(site.base);
+    await page.waitFor("window.bsFirstFrame !== undefined");
+    firsts.push(await page.evaluate("bsFirstFrame"));
+    await page.close();
+}
+await site.close();
+console.log(`first frame after navigation start: median ${median(firsts).toFixed(0)} ms of ${firsts.map((t) => t.toFixed(0)).join(", ")}`);
+
+// Frames: the test page's timer (onDisplay, then a pixel read back, which
+// waits for the GPU's work), mid-game after S and a row of shots.
+site = await open(TEST_DIR, W, H);
+const frames = [];
+for (const side of [14, 100]) {
+    const page = await site.page(`?${side},${side}`);
+    const L = layout(W, H, side, side);
+    await page.key("s");
+    await page.frame();
+    for (let k = 0; k < 30; ++k) {
+        await page.click(...centre(L, 1, (k * 7) % side, (k * 3) % side));
+    }
+    await page.frame();
+    const plain = await page.evaluate("Module._bs_frameMilliseconds(20)");
+    const [x, y] = centre(L, 1, side - 1, side - 1);
+    await page.mouse("mouseMoved", x, y);
+    await page.mouse("mousePressed", x, y, "right");
+    await page.frame();
+    const view = await page.evaluate(`Module._bs_frameMilliseconds(${side > 50 ? 3 : 20})`);
+    await page.mouse("mouseReleased", x, y, "right");
+    frames.push({ side, plain, view });
+    console.log(`${side}x${side}: a frame ${plain.toFixed(1)} ms, with the computer's view ${view.toFixed(1)} ms`);
+    await page.close();
+}
+await site.close();
+console.log(JSON.stringify({ sizes, total, firsts, frames }));
