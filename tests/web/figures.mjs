@@ -66,12 +66,20 @@ for (const side of [14, 100]) {
         await page.click(...centre(L, 1, (k * 7) % side, (k * 3) % side));
     }
     await page.frame();
-    const plain = await page.evaluate("Module._bs_frameMilliseconds(20)");
+    // The median of several runs: the machine is shared, single runs vary.
+    const runs = async (count, frames) => {
+        const times = [];
+        for (let r = 0; r < count; ++r) {
+            times.push(await page.evaluate(`Module._bs_frameMilliseconds(${frames})`));
+        }
+        return median(times);
+    };
+    const plain = await runs(7, 10);
     const [x, y] = centre(L, 1, side - 1, side - 1);
     await page.mouse("mouseMoved", x, y);
     await page.mouse("mousePressed", x, y, "right");
     await page.frame();
-    const view = await page.evaluate(`Module._bs_frameMilliseconds(${side > 50 ? 3 : 20})`);
+    const view = await runs(side > 50 ? 3 : 7, side > 50 ? 2 : 10);
     await page.mouse("mouseReleased", x, y, "right");
     frames.push({ side, plain, view });
     console.log(`${side}x${side}: a frame ${plain.toFixed(1)} ms, with the computer's view ${view.toFixed(1)} ms`);
