@@ -84,9 +84,16 @@ void Glyphs::bind() {
             for (int y = 0; y < g.height; ++y) {
                 for (int x = 0; x < g.width; ++x) {
                     bool const set = (rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-                    texels[static_cast<std::size_t>(g.t + y) * TEXTURE_WIDTH + g.s + x] = set ? 255 : 0;
+                    texels[static_cast<std::size_t>(g.t + y) * TEXTURE_WIDTH + g.s + x] =
+                        set ? 255 : 0;
                 }
             }
+        }
+    }
+    // The cell of character 0, which no text draws, holds the opaque texels.
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            texels[static_cast<std::size_t>(y) * TEXTURE_WIDTH + x] = 255;
         }
     }
     glGenTextures(1, &texture);
@@ -98,4 +105,5 @@ void Glyphs::bind() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, GL_ALPHA,
                  GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
