@@ -34,11 +34,10 @@ bool const LINES_AS_QUADS = true;
 bool const LINES_AS_QUADS = false;
 #endif
 
-// The quad that a line from (x0, y0) to (x1, y1) of the given width covers:
-// an aliased wide line spreads along its minor axis, a smoothed one across its
-// direction; neither reaches past its ends.
-void lineQuad(std::vector<float>& out, float x0, float y0, float x1, float y1, float width,
-              bool smooth) {
+// The quad that a line from (x0, y0) to (x1, y1) of the given width covers,
+// inside glBegin(GL_QUADS): an aliased wide line spreads along its minor axis,
+// a smoothed one across its direction; neither reaches past its ends.
+void lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth) {
     float const dx = x1 - x0;
     float const dy = y1 - y0;
     float const length = std::sqrt(dx * dx + dy * dy);
@@ -55,7 +54,10 @@ void lineQuad(std::vector<float>& out, float x0, float y0, float x1, float y1, f
     } else {
         nx = width / 2;
     }
-    out.insert(out.end(), {x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny});
+    glVertex2f(x0 + nx, y0 + ny);
+    glVertex2f(x1 + nx, y1 + ny);
+    glVertex2f(x1 - nx, y1 - ny);
+    glVertex2f(x0 - nx, y0 - ny);
 }
 
 bool doubtful(double v) {
@@ -272,112 +274,112 @@ void Canvas::drawBatches() {
         order[start[items[i].key]++] = static_cast<int>(i);
     }
 
-    std::vector<float> vertices;
-    std::vector<float> texels;
     float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
     float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
     int state = -1;
-    glEnableClientState(GL_VERTEX_ARRAY);
     size_t i = 0;
     while (i < order.size()) {
         Item const& head = items[order[i]];
         int const kind = head.key % KINDS;
-        if (kind != state) {
-            // Leave the last batch's state, enter this one's.
-            if (!LINES_AS_QUADS && (state == WIDE || state == SMOOTH)) {
-                glLineWidth(1);
-            }
-            if (!LINES_AS_QUADS && state == SMOOTH) {
-                glDisable(GL_LINE_SMOOTH);
-            }
-            if (state == GLYPH) {
-                glPopMatrix();
-                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-                glDisable(GL_ALPHA_TEST);
-                glDisable(GL_TEXTURE_2D);
-            }
-            if (!LINES_AS_QUADS && kind == WIDE) {
-                glLineWidth(3);
-            }
-            if (!LINES_AS_QUADS && kind == SMOOTH) {
-                glEnable(GL_LINE_SMOOTH);
-                glLineWidth(2);
-            }
-            if (kind == GLYPH) {
-                Glyphs::bind();
-                glEnable(GL_TEXTURE_2D);
-                glEnable(GL_ALPHA_TEST);
-                glAlphaFunc(GL_GREATER, 0.0f);
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                // Glyphs are placed in whole window pixels, bottom-up.
-                glPushMatrix();
-                glLoadIdentity();
-                glOrtho(0, width, 0, height, -1, 1);
-            }
-            state = kind;
+        int const wanted = stateOf(kind);
+        if (wanted != state) {
+            leave(state);
+            enter(wanted);
+            state = wanted;
         }
-        // One draw for the run of pieces of this batch in one colour.
-        vertices.clear();
-        texels.clear();
+        // The batch between one glBegin and glEnd: the driver gathers the
+        // vertices into buffers of its own.
+        if (state == TEXTURED && kind != GLYPH) {
+            glTexCoord2f(Glyphs::OPAQUE_S * ts, Glyphs::OPAQUE_T * tt);
+        }
+        int colour = -1;
+        bool const lineQuads = LINES_AS_QUADS && (kind == WIDE || kind == SMOOTH);
+        glBegin(kind == FILL || kind == GLYPH || lineQuads ? GL_QUADS : GL_LINES);
         size_t j = i;
-        for (; j < order.size(); ++j) {
+        for (; j < order.size() && items[order[j]].key == head.key; ++j) {
             Item const& item = items[order[j]];
-            if (item.key != head.key || item.colour != head.colour) {
-                break;
+            if (item.colour != colour) {
+                colour = item.colour;
+                Colour const& c = palette[colour];
+                glColor4f(c.r, c.g, c.b, c.a);
             }
             int const* d = &data[item.first];
             if (kind == FILL) {
-                vertices.insert(vertices.end(),
-                                {float(d[0]), float(d[1]), float(d[2]), float(d[1]), float(d[2]),
-                                 float(d[3]), float(d[0]), float(d[3])});
+                glVertex2i(d[0], d[1]);
+                glVertex2i(d[2], d[1]);
+                glVertex2i(d[2], d[3]);
+                glVertex2i(d[0], d[3]);
             } else if (kind == GLYPH) {
+                // Whole window pixels, bottom-up, seen from the origin: the
+                // quad's edges lie on pixel borders, far from the pixel
+                // centres where coverage and texels are decided.
                 for (int k = 0; k < item.count; k += 6) {
-                    float const x = float(d[k]);
-                    float const y = float(d[k + 1]);
-                    float const w = float(d[k + 4]);
-                    float const h = float(d[k + 5]);
-                    float const s = float(d[k + 2]) * ts;
-                    float const t = float(d[k + 3]) * tt;
-                    float const s1 = float(d[k + 2] + d[k + 4]) * ts;
-                    float const t1 = float(d[k + 3] + d[k + 5]) * tt;
-                    vertices.insert(vertices.end(), {x, y, x + w, y, x + w, y + h, x, y + h});
-                    texels.insert(texels.end(), {s, t, s1, t, s1, t1, s, t1});
+                    float const x0 = static_cast<float>(d[k]) - originX;
+                    float const x1 = static_cast<float>(d[k] + d[k + 4]) - originX;
+                    float const y0 = static_cast<float>(height - d[k + 1]) - originY;
+                    float const y1 = static_cast<float>(height - d[k + 1] - d[k + 5]) - originY;
+                    float const s0 = static_cast<float>(d[k + 2]) * ts;
+                    float const s1 = static_cast<float>(d[k + 2] + d[k + 4]) * ts;
+                    float const t0 = static_cast<float>(d[k + 3]) * tt;
+                    float const t1 = static_cast<float>(d[k + 3] + d[k + 5]) * tt;
+                    glTexCoord2f(s0, t0);
+                    glVertex2f(x0, y0);
+                    glTexCoord2f(s1, t0);
+                    glVertex2f(x1, y0);
+                    glTexCoord2f(s1, t1);
+                    glVertex2f(x1, y1);
+                    glTexCoord2f(s0, t1);
+                    glVertex2f(x0, y1);
                 }
-            } else if (LINES_AS_QUADS && (kind == WIDE || kind == SMOOTH)) {
+            } else if (lineQuads) {
                 float const lineWidth = kind == WIDE ? 3.0f : 2.0f;
                 for (int k = 0; k + 3 < item.count; k += 4) {
-                    lineQuad(vertices, float(d[k]), float(d[k + 1]), float(d[k + 2]),
-                             float(d[k + 3]), lineWidth, kind == SMOOTH);
+                    lineQuad(static_cast<float>(d[k]), static_cast<float>(d[k + 1]),
+                             static_cast<float>(d[k + 2]), static_cast<float>(d[k + 3]), lineWidth,
+                             kind == SMOOTH);
                 }
             } else {
-                for (int k = 0; k < item.count; ++k) {
-                    vertices.push_back(float(d[k]));
+                for (int k = 0; k < item.count; k += 2) {
+                    glVertex2i(d[k], d[k + 1]);
                 }
             }
         }
-        Colour const& c = palette[head.colour];
-        glColor4f(c.r, c.g, c.b, c.a);
-        glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-        if (kind == GLYPH) {
-            glTexCoordPointer(2, GL_FLOAT, 0, texels.data());
-        }
-        bool const quads =
-            kind == FILL || kind == GLYPH || (LINES_AS_QUADS && (kind == WIDE || kind == SMOOTH));
-        GLenum const mode = quads ? GL_QUADS : GL_LINES;
-        glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
+        glEnd();
         i = j;
     }
-    if (!LINES_AS_QUADS && (state == WIDE || state == SMOOTH)) {
+    leave(state);
+}
+
+int Canvas::stateOf(int kind) {
+    return kind == LINE ? THIN : kind == WIDE ? THICK : TEXTURED;
+}
+
+void Canvas::enter(int state) {
+    if (state == THICK && !LINES_AS_QUADS) {
+        glLineWidth(3);
+    }
+    if (state == TEXTURED) {
+        Glyphs::bind();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        if (!LINES_AS_QUADS) {
+            glEnable(GL_LINE_SMOOTH);
+            glLineWidth(2);
+        }
+    }
+}
+
+void Canvas::leave(int state) {
+    if (state == THICK && !LINES_AS_QUADS) {
         glLineWidth(1);
     }
-    if (!LINES_AS_QUADS && state == SMOOTH) {
-        glDisable(GL_LINE_SMOOTH);
-    }
-    if (state == GLYPH) {
-        glPopMatrix();
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (state == TEXTURED) {
+        if (!LINES_AS_QUADS) {
+            glLineWidth(1);
+            glDisable(GL_LINE_SMOOTH);
+        }
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_TEXTURE_2D);
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
 }

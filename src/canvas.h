@@ -67,6 +67,17 @@ class Canvas {
     bool rasterPosition(float x, float y, float& wx, float& wy) const;
     void drawBatches();
 
+    // The GL state a kind of piece is drawn in. Filled quads, smoothed lines
+    // and glyphs share one: the glyph texture (pieces other than glyphs take
+    // its opaque texel, which leaves their colour as it is), the alpha test
+    // (which drops only fragments that would change nothing), and smoothed
+    // 2-pixel lines (which apply to no quad). So a board's crosses, numbers
+    // and ships' fills follow one another with no change of state.
+    enum State { TEXTURED = 0, THIN = 1, THICK = 2 };
+    static int stateOf(int kind);
+    static void enter(int state);
+    static void leave(int state);
+
     int width;
     int height;
     float originX;

@@ -1,6 +1,6 @@
 #include "field.h"
 
-#include <cassert>
+#include <algorithm>
 
 Field::Field(Coord const& size) : width(size.x), height(size.y), ships(nullptr), cells(nullptr) {
     // A size with a side of zero (or below) makes a board with no squares.
@@ -87,50 +87,28 @@ bool Field::set(Coord const& c, int state) {
     return true;
 }
 
-bool Field::holdsShip(int x, int y) const {
-    return getShip(x, y) != nullptr;
+Field::Area Field::shipArea(Coord const& c, int size, bool vertical) {
+    int const columns = vertical ? 1 : size;
+    int const rows = vertical ? size : 1;
+    return {c.x - 1, c.y - 1, c.x + columns, c.y + rows};
 }
 
-// The placement rule: on the board, on free squares, and no ship anywhere in
-// the ring one square around it (corners included; the ring may leave the board).
 bool Field::isShipSetable(Ship const* ship, Coord const& c, bool vertical) const {
-    if (ship == nullptr || isOutOfRange(c.x, c.y)) {
+    if (ship == nullptr) {
         return false;
     }
     int const n = ship->getSize();
-    for (int k = 0; k < n; ++k) {
-        int const x = vertical ? c.x : c.x + k;
-        int const y = vertical ? c.y + k : c.y;
-        if (isOutOfRange(x, y) || holdsShip(x, y)) {
-            return false;
-        }
-        if (k == 0) {
-            if (holdsShip(x - 1, y - 1)) {
+    int const lastX = vertical ? c.x : c.x + n - 1;
+    int const lastY = vertical ? c.y + n - 1 : c.y;
+    if (n < 1 || isOutOfRange(c.x, c.y) || isOutOfRange(lastX, lastY)) {
+        return false;
+    }
+    Area const a = shipArea(c, n, vertical);
+    for (int y = std::max(a.y0, 0); y <= std::min(a.y1, height - 1); ++y) {
+        for (int x = std::max(a.x0, 0); x <= std::min(a.x1, width - 1); ++x) {
+            if (ships[y][x] != nullptr) {
                 return false;
             }
-            if (vertical && (holdsShip(x, y - 1) || holdsShip(x + 1, y - 1))) {
-                return false;
-            }
-            if (!vertical && (holdsShip(x - 1, y) || holdsShip(x - 1, y + 1))) {
-                return false;
-            }
-        }
-        if (k == n - 1) {
-            if (holdsShip(x + 1, y + 1)) {
-                return false;
-            }
-            if (vertical && (holdsShip(x, y + 1) || holdsShip(x - 1, y + 1))) {
-                return false;
-            }
-            if (!vertical && (holdsShip(x + 1, y) || holdsShip(x + 1, y - 1))) {
-                return false;
-            }
-        }
-        if (vertical && (holdsShip(x - 1, y) || holdsShip(x + 1, y))) {
-            return false;
-        }
-        if (!vertical && (holdsShip(x, y - 1) || holdsShip(x, y + 1))) {
-            return false;
         }
     }
     return true;

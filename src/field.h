@@ -40,7 +40,14 @@ class Field {
     int isHit(Coord const& c) const;
     bool set(Coord const& c, int state);
 
-    // Placement
+    // Placement. The rule: a ship may stand where every square it covers is
+    // on the board and no ship stands in its area, the rectangle it covers
+    // grown by one square on every side (corners included; the area may
+    // reach past the board's edge).
+    struct Area {
+        int x0, y0, x1, y1; // inclusive
+    };
+    static Area shipArea(Coord const& c, int size, bool vertical);
     bool isShipSetable(Ship const* ship, Coord const& c, bool vertical) const;
     bool setShip(Ship* ship, Coord const& c, bool vertical);
 
@@ -54,7 +61,6 @@ class Field {
     bool isShipTargetable(Ship const* ship, Coord const& c, bool vertical) const;
 
   private:
-    bool holdsShip(int x, int y) const;
     void releaseCopies();
 
     std::vector<Ship*> copies; // copies of sunk ships created by fire()

@@ -78,14 +78,20 @@ void Glyphs::bind() {
 #if defined(__EMSCRIPTEN__)
     // The browser's emulation of fixed-function OpenGL multiplies the colour by
     // all four channels of the texture, and an alpha texture's colour is black
-    // there: its glyphs are white, with the bits as their alpha.
+    // there: its texels are white, with the bits as their alpha.
     GLenum const format = GL_LUMINANCE_ALPHA;
-    std::size_t const channels = 2;
+    constexpr std::size_t channels = 2;
 #else
     GLenum const format = GL_ALPHA;
-    std::size_t const channels = 1;
+    constexpr std::size_t channels = 1;
 #endif
     std::vector<unsigned char> texels(channels * TEXTURE_WIDTH * TEXTURE_HEIGHT, 0);
+    // The texel at (x, y): white where the format has a colour, and the alpha.
+    auto put = [&texels](int x, int y, unsigned char alpha) {
+        std::size_t const at = (static_cast<std::size_t>(y) * TEXTURE_WIDTH + x) * channels;
+        texels[at] = 255;
+        texels[at + channels - 1] = alpha;
+    };
     for (int font = SMALL; font <= STATUS; ++font) {
         for (int c = 1; c < 256; ++c) {
             Glyph const g = glyph(static_cast<Font>(font), c);
@@ -94,12 +100,15 @@ void Glyphs::bind() {
             for (int y = 0; y < g.height; ++y) {
                 for (int x = 0; x < g.width; ++x) {
                     bool const set = (rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-                    std::size_t const at =
-                        (static_cast<std::size_t>(g.t + y) * TEXTURE_WIDTH + g.s + x) * channels;
-                    texels[at] = 255;
-                    texels[at + channels - 1] = set ? 255 : 0;
+                    put(g.s + x, g.t + y, set ? 255 : 0);
                 }
             }
+        }
+    }
+    // The cell of character 0, which no text draws, holds the opaque texels.
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            put(x, y, 255);
         }
     }
     glGenTextures(1, &texture);
@@ -111,4 +120,5 @@ void Glyphs::bind() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, format, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, format,
                  GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }

@@ -27,6 +27,11 @@ class Glyphs {
     static float xorig(Font font);
     static float yorig(Font font);
 
+    // A texel of the texture that is opaque, for drawing untextured shapes
+    // with the texture on: its middle, in texels.
+    static constexpr float OPAQUE_S = 2.0f;
+    static constexpr float OPAQUE_T = 2.0f;
+
     // The texture's size in texels.
     static int const TEXTURE_WIDTH = 512;
     static int const TEXTURE_HEIGHT = 1024;

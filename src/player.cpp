@@ -1,5 +1,6 @@
 #include "player.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -157,51 +158,120 @@ int Player::random(int a, int b) {
 
 namespace {
 
-// Legal first squares of one ship length on a board, in row-major order: a
-// square is usable when no ship stands on it or next to it, and a start is
-// legal when the ship's squares from there are all usable.
+// The legal first squares of ships of one length on a board being filled,
+// kept up to date as ships are set: a square is closed once it lies in the
+// area of a ship set (see Field::shipArea), and a first square is legal when
+// the squares the ship would cover from there are all open. Counts per row
+// let the k-th legal square in row-major order be found without a scan of
+// the board.
 class Starts {
   public:
-    Starts(std::vector<unsigned char> const& blocked, int width, int height, int size)
-        : width(width), size(size), right(blocked.size()), down(blocked.size()) {
-        for (int y = height - 1; y >= 0; --y) {
-            for (int x = width - 1; x >= 0; --x) {
-                size_t const i = static_cast<size_t>(y) * width + x;
-                if (blocked[i]) {
-                    right[i] = 0;
-                    down[i] = 0;
-                } else {
-                    right[i] = 1 + (x + 1 < width ? right[i + 1] : 0);
-                    down[i] = 1 + (y + 1 < height ? down[i + width] : 0);
-                }
-            }
+    Starts(int width, int height)
+        : width(width), height(height), size(0), closed(cells(), 0), along(cells(), 0),
+          across(cells(), 0), alongRow(height, 0), acrossRow(height, 0), alongCount(0),
+          acrossCount(0) {}
+
+    // Ships of n squares from now on.
+    void setSize(int n) {
+        if (n == size) {
+            return;
+        }
+        size = n;
+        for (int y = 0; y < height; ++y) {
+            updateRow(y);
+        }
+        for (int x = 0; x < width; ++x) {
+            updateColumn(x, 0, height - 1);
         }
     }
 
-    long count(bool vertical) const {
-        long n = 0;
-        for (size_t i = 0; i < right.size(); ++i) {
-            n += legal(i, vertical) ? 1 : 0;
-        }
-        return n;
-    }
+    long count(bool vertical) const { return vertical ? acrossCount : alongCount; }
 
+    // The k-th legal first square (from 0), in row-major order.
     Coord nth(bool vertical, long k) const {
-        for (size_t i = 0; i < right.size(); ++i) {
-            if (legal(i, vertical) && k-- == 0) {
-                return Coord(static_cast<int>(i % width), static_cast<int>(i / width));
+        std::vector<int> const& rows = vertical ? acrossRow : alongRow;
+        std::vector<unsigned char> const& legal = vertical ? across : along;
+        int y = 0;
+        while (y < height && k >= rows[y]) {
+            k -= rows[y];
+            ++y;
+        }
+        for (int x = 0; y < height && x < width; ++x) {
+            if (legal[index(x, y)] && k-- == 0) {
+                return Coord(x, y);
             }
         }
         return Coord();
     }
 
+    // Closes the squares of the area that lie on the board.
+    void close(Field::Area const& a) {
+        int const x0 = std::max(a.x0, 0);
+        int const y0 = std::max(a.y0, 0);
+        int const x1 = std::min(a.x1, width - 1);
+        int const y1 = std::min(a.y1, height - 1);
+        if (x0 > x1 || y0 > y1) {
+            return;
+        }
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                closed[index(x, y)] = 1;
+            }
+            updateRow(y);
+        }
+        // Vertical ships from up to size - 1 rows above may reach the area.
+        for (int x = x0; x <= x1; ++x) {
+            updateColumn(x, std::max(y0 - size + 1, 0), y1);
+        }
+    }
+
   private:
-    bool legal(size_t i, bool vertical) const { return (vertical ? down[i] : right[i]) >= size; }
+    size_t cells() const { return static_cast<size_t>(width) * height; }
+    size_t index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
+
+    // Horizontal first squares of row y, from the runs of open squares.
+    void updateRow(int y) {
+        int run = 0;
+        int n = 0;
+        for (int x = width - 1; x >= 0; --x) {
+            run = closed[index(x, y)] ? 0 : run + 1;
+            bool const legal = run >= size;
+            along[index(x, y)] = legal;
+            n += legal ? 1 : 0;
+        }
+        alongCount += n - alongRow[y];
+        alongRow[y] = n;
+    }
+
+    // Vertical first squares of column x in rows y0..y1.
+    void updateColumn(int x, int y0, int y1) {
+        int run = 0;
+        for (int y = std::min(y1 + size - 1, height - 1); y >= y0; --y) {
+            run = closed[index(x, y)] ? 0 : run + 1;
+            if (y > y1) {
+                continue;
+            }
+            bool const legal = run >= size;
+            unsigned char& flag = across[index(x, y)];
+            if (flag != legal) {
+                int const change = legal ? 1 : -1;
+                acrossRow[y] += change;
+                acrossCount += change;
+                flag = legal;
+            }
+        }
+    }
 
     int width;
+    int height;
     int size;
-    std::vector<int> right; // usable squares from here rightwards
-    std::vector<int> down;  // usable squares from here downwards
+    std::vector<unsigned char> closed;
+    std::vector<unsigned char> along;  // legal horizontal first squares
+    std::vector<unsigned char> across; // legal vertical first squares
+    std::vector<int> alongRow;         // their number in each row
+    std::vector<int> acrossRow;
+    long alongCount;
+    long acrossCount;
 };
 
 } // namespace
@@ -215,11 +285,10 @@ bool Player::loadShips() {
     for (int i = 0; i < shipsCount; ++i) {
         ships[i]->null();
     }
-    int const w = ownField->width > 0 ? ownField->width : 0;
-    int const h = ownField->height > 0 ? ownField->height : 0;
-    std::vector<unsigned char> blocked(static_cast<size_t>(w) * h, 0);
+    bool const squares = !ownField->isOutOfRange(0, 0);
+    Starts starts(squares ? ownField->width : 0, squares ? ownField->height : 0);
     for (Ship* ship = getShipToPlace(); ship != nullptr; ship = getShipToPlace()) {
-        Starts const starts(blocked, w, h, ship->getSize());
+        starts.setSize(ship->getSize());
         long const hCount = starts.count(false);
         long const vCount = starts.count(true);
         bool vertical;
@@ -237,15 +306,7 @@ bool Player::loadShips() {
         if (!setShip(ship, c, vertical)) {
             return false;
         }
-        int const cols = vertical ? 1 : ship->getSize();
-        int const rows = vertical ? ship->getSize() : 1;
-        for (int y = c.y - 1; y <= c.y + rows; ++y) {
-            for (int x = c.x - 1; x <= c.x + cols; ++x) {
-                if (x >= 0 && x < w && y >= 0 && y < h) {
-                    blocked[static_cast<size_t>(y) * w + x] = 1;
-                }
-            }
-        }
+        starts.close(Field::shipArea(c, ship->getSize(), vertical));
     }
     return true;
 }

@@ -23,8 +23,10 @@ Situation::Situation(Field const& picture, Ship const* ship)
             if (ships[x] == nullptr) {
                 continue;
             }
-            for (int ny = y - 1; ny <= y + 1; ++ny) {
-                for (int nx = x - 1; nx <= x + 1; ++nx) {
+            // The area a one-square ship there would need: the square and its ring.
+            Field::Area const a = Field::shipArea(Coord(x, y), 1, false);
+            for (int ny = a.y0; ny <= a.y1; ++ny) {
+                for (int nx = a.x0; nx <= a.x1; ++nx) {
                     if (onBoard(nx, ny)) {
                         flags[index(nx, ny)] &= static_cast<unsigned char>(~OPEN);
                     }

@@ -333,7 +333,7 @@ TEST(LoadShips, AgreesWithTheLiteralPlacementDrawForDraw) {
         {"two battleships", 0, 2, 0, 0},
         {"empty", 0, 0, 0, 0},
     };
-    int const sides[] = {1, 2, 3, 4, 5, 7, 9, 12, 14, 17, 22, 30};
+    int const sides[] = {1, 2, 3, 4, 5, 7, 9, 12, 14, 17, 22, 30, 100};
     int const sideCount = static_cast<int>(sizeof(sides) / sizeof(sides[0]));
     int const fleetCount = static_cast<int>(sizeof(fleets) / sizeof(fleets[0]));
 

@@ -224,8 +224,10 @@ TEST_P(DrawingOracle, SameFramesAsTheReference) {
     Player* const undecided = game->winner;
     game->winner = &me;
     expectSame("you win");
+    // The reference draws the view of a big board for a minute: once is enough.
+    display.rightButtonDown = board.columns * board.rows <= 100 * 100;
     game->winner = &computer;
-    expectSame("you lose, with the computer's view");
+    expectSame("you lose");
     display.rightButtonDown = false;
     display.error = "Error with: Battleships::play(Player *, Coord)";
     expectSame("an error under the result");
