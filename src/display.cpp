@@ -92,8 +92,10 @@ float const BOX_PANEL_TOP = 50.0f;
 float const BOX_PANEL_BOTTOM = 40.0f;
 float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middle
 
+#if defined(__GLIBC__)
 // Bytes of freed memory the process keeps for the next frame.
 int const FRAME_MEMORY = 32 << 20;
+#endif
 
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
 char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
