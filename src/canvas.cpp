@@ -30,19 +30,25 @@ double const RASTER_DOUBT = 1.0 / 64;
 // WebGL draws every line one pixel wide and without smoothing: in the browser
 // the wide and the smoothed lines go out as the quads such lines cover.
 bool const LINES_AS_QUADS = true;
+// The browser's emulation of glBegin and glEnd keeps each vertex's attributes
+// in one interleaved record whose layout it takes from the first vertex: there
+// every vertex carries its own colour and, in a textured batch, its texel.
+bool const ATTRIBUTES_PER_VERTEX = true;
 #else
 bool const LINES_AS_QUADS = false;
+bool const ATTRIBUTES_PER_VERTEX = false;
 #endif
 
-// The quad that a line from (x0, y0) to (x1, y1) of the given width covers,
-// inside glBegin(GL_QUADS): an aliased wide line spreads along its minor axis,
-// a smoothed one across its direction; neither reaches past its ends.
-void lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth) {
+// The corners of the quad that a line from (x0, y0) to (x1, y1) of the given
+// width covers: an aliased wide line spreads along its minor axis, a smoothed
+// one across its direction; neither reaches past its ends. False for a line
+// of no length, which covers nothing.
+bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, float (&q)[8]) {
     float const dx = x1 - x0;
     float const dy = y1 - y0;
     float const length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) {
-        return;
+        return false;
     }
     float nx = 0;
     float ny = 0;
@@ -54,10 +60,10 @@ void lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth) 
     } else {
         nx = width / 2;
     }
-    glVertex2f(x0 + nx, y0 + ny);
-    glVertex2f(x1 + nx, y1 + ny);
-    glVertex2f(x1 - nx, y1 - ny);
-    glVertex2f(x0 - nx, y0 - ny);
+    float const corners[8] = {x0 + nx, y0 + ny, x1 + nx, y1 + ny,
+                              x1 - nx, y1 - ny, x0 - nx, y0 - ny};
+    std::copy(corners, corners + 8, q);
+    return true;
 }
 
 bool doubtful(double v) {
@@ -289,10 +295,23 @@ void Canvas::drawBatches() {
         }
         // The batch between one glBegin and glEnd: the driver gathers the
         // vertices into buffers of its own.
-        if (state == TEXTURED && kind != GLYPH) {
-            glTexCoord2f(Glyphs::OPAQUE_S * ts, Glyphs::OPAQUE_T * tt);
+        float const opaqueS = Glyphs::OPAQUE_S * ts;
+        float const opaqueT = Glyphs::OPAQUE_T * tt;
+        if (state == TEXTURED && kind != GLYPH && !ATTRIBUTES_PER_VERTEX) {
+            glTexCoord2f(opaqueS, opaqueT);
         }
         int colour = -1;
+        Colour current = {0, 0, 0, 0};
+        bool const textured = state == TEXTURED;
+        // Before a vertex, where the browser needs them: its colour, its texel.
+        auto attributes = [&current, textured](float s, float t) {
+            if (ATTRIBUTES_PER_VERTEX) {
+                glColor4f(current.r, current.g, current.b, current.a);
+                if (textured) {
+                    glTexCoord2f(s, t);
+                }
+            }
+        };
         bool const lineQuads = LINES_AS_QUADS && (kind == WIDE || kind == SMOOTH);
         glBegin(kind == FILL || kind == GLYPH || lineQuads ? GL_QUADS : GL_LINES);
         size_t j = i;
@@ -300,15 +319,18 @@ void Canvas::drawBatches() {
             Item const& item = items[order[j]];
             if (item.colour != colour) {
                 colour = item.colour;
-                Colour const& c = palette[colour];
-                glColor4f(c.r, c.g, c.b, c.a);
+                current = palette[colour];
+                if (!ATTRIBUTES_PER_VERTEX) {
+                    glColor4f(current.r, current.g, current.b, current.a);
+                }
             }
             int const* d = &data[item.first];
             if (kind == FILL) {
-                glVertex2i(d[0], d[1]);
-                glVertex2i(d[2], d[1]);
-                glVertex2i(d[2], d[3]);
-                glVertex2i(d[0], d[3]);
+                int const corners[8] = {d[0], d[1], d[2], d[1], d[2], d[3], d[0], d[3]};
+                for (int k = 0; k < 8; k += 2) {
+                    attributes(opaqueS, opaqueT);
+                    glVertex2i(corners[k], corners[k + 1]);
+                }
             } else if (kind == GLYPH) {
                 // Whole window pixels, bottom-up, seen from the origin: the
                 // quad's edges lie on pixel borders, far from the pixel
@@ -322,24 +344,32 @@ void Canvas::drawBatches() {
                     float const s1 = static_cast<float>(d[k + 2] + d[k + 4]) * ts;
                     float const t0 = static_cast<float>(d[k + 3]) * tt;
                     float const t1 = static_cast<float>(d[k + 3] + d[k + 5]) * tt;
-                    glTexCoord2f(s0, t0);
-                    glVertex2f(x0, y0);
-                    glTexCoord2f(s1, t0);
-                    glVertex2f(x1, y0);
-                    glTexCoord2f(s1, t1);
-                    glVertex2f(x1, y1);
-                    glTexCoord2f(s0, t1);
-                    glVertex2f(x0, y1);
+                    float const corners[16] = {s0, t0, x0, y0, s1, t0, x1, y0,
+                                               s1, t1, x1, y1, s0, t1, x0, y1};
+                    for (int v = 0; v < 16; v += 4) {
+                        if (ATTRIBUTES_PER_VERTEX) {
+                            glColor4f(current.r, current.g, current.b, current.a);
+                        }
+                        glTexCoord2f(corners[v], corners[v + 1]);
+                        glVertex2f(corners[v + 2], corners[v + 3]);
+                    }
                 }
             } else if (lineQuads) {
                 float const lineWidth = kind == WIDE ? 3.0f : 2.0f;
+                float q[8];
                 for (int k = 0; k + 3 < item.count; k += 4) {
-                    lineQuad(static_cast<float>(d[k]), static_cast<float>(d[k + 1]),
-                             static_cast<float>(d[k + 2]), static_cast<float>(d[k + 3]), lineWidth,
-                             kind == SMOOTH);
+                    if (lineQuad(static_cast<float>(d[k]), static_cast<float>(d[k + 1]),
+                                 static_cast<float>(d[k + 2]), static_cast<float>(d[k + 3]),
+                                 lineWidth, kind == SMOOTH, q)) {
+                        for (int v = 0; v < 8; v += 2) {
+                            attributes(opaqueS, opaqueT);
+                            glVertex2f(q[v], q[v + 1]);
+                        }
+                    }
                 }
             } else {
                 for (int k = 0; k < item.count; k += 2) {
+                    attributes(opaqueS, opaqueT);
                     glVertex2i(d[k], d[k + 1]);
                 }
             }
