@@ -19,8 +19,8 @@ class Field {
   public:
     int32_t width;
     int32_t height;
-    Ship*** ships;   // height rows of width entries
-    int32_t** cells; // height rows of width entries, CellState values
+    Ship*** ships;   // height rows of width entries, in one block
+    int32_t** cells; // height rows of width entries, CellState values, in one block
 
     explicit Field(Coord const& size);
     virtual ~Field();
