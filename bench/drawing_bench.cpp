@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/freeglut.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -44,6 +47,11 @@ bool openWindow(Position& p) {
         return true;
     }
     CoutCapture const quiet;
+#if defined(__GLIBC__)
+    // As the program does at start-up: freed memory stays for the next frame.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
     display = new Display(p.game.get());
     glutDisplayFunc(firstFrame);
     auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -10,10 +10,6 @@
 #undef Display
 #endif
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -83,9 +79,6 @@ float const BOX_PANEL_TOP = 50.0f;
 float const BOX_PANEL_BOTTOM = 40.0f;
 float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middle
 
-// Bytes of freed memory the process keeps for the next frame.
-int const FRAME_MEMORY = 32 << 20;
-
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
 char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
 
@@ -129,13 +122,6 @@ Display::Display(Battleships* g)
       paddingY(0), canvas(nullptr), screenChanging(false), screenToggleWaiting(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
-#if defined(__GLIBC__)
-    // A frame of a big board takes and returns megabytes (ours and the GL
-    // driver's); keeping them in the heap for the next frame spares the
-    // system the work of handing out and clearing fresh pages every frame.
-    mallopt(M_MMAP_THRESHOLD, FRAME_MEMORY);
-    mallopt(M_TRIM_THRESHOLD, FRAME_MEMORY);
-#endif
     game = g;
     player = game->player0;
     field = player->ownField;
