@@ -71,8 +71,10 @@ class Display {
     // The board the mouse works on in the current phase.
     Field* activeField() const;
 
-    bool screenChanging;      // a change of screen mode is asked for, not yet applied
-    bool screenToggleWaiting; // an F came while it was
+    // Frames still to come before the toolkit has applied the last change of
+    // screen mode; 0 when none is under way.
+    int screenChangeFrames;
+    bool screenToggleWaiting; // an F came while a change was under way
 };
 
 #endif
