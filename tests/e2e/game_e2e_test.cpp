@@ -713,7 +713,8 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
         screen.ungrabServer();
         ASSERT_TRUE(game->waitForExit(30s)) << "the game goes on without its window";
         checkCleanExit();
-        EXPECT_EQ(std::string::npos, game->errorOutput().find("X Error")) << game->errorOutput();
+        EXPECT_TRUE(game->errorOutput().find("X Error") == std::string::npos)
+            << game->errorOutput();
         ASSERT_FALSE(HasFatalFailure());
     }
 }
