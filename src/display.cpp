@@ -350,7 +350,8 @@ void Display::drawFrame() {
     Canvas window(w, h, 0, 0);
     canvas = &window;
     writeText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING);
-    std::string const ownList = player->getShipsCount(ready ? 1 : 0);
+    std::string const ownList =
+        player->getShipsCount(ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET);
     writeText(L + q, T - LIST_RISE, ownList.c_str(), LIST);
     window.flush();
 
@@ -366,7 +367,7 @@ void Display::drawFrame() {
     writeText(L + q, T + fieldHeight + HELP_DROP, HELP_TEXT, HELP);
     if (ready) {
         writeText(R + q, T - HEADING_RISE, "Ships to destroy:", HEADING);
-        std::string const enemyList = computer->getShipsCount(1);
+        std::string const enemyList = computer->getShipsCount(Player::LIST_AFLOAT);
         writeText(R + q, T - LIST_RISE, enemyList.c_str(), LIST);
         window.flush();
         glTranslatef(R, T, 0);

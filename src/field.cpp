@@ -54,7 +54,7 @@ bool Field::isOutOfRange(int x, int y) const {
 }
 
 int Field::get(int x, int y) const {
-    return isOutOfRange(x, y) ? 0 : cells[y][x];
+    return isOutOfRange(x, y) ? CELL_EMPTY : cells[y][x];
 }
 
 int Field::get(Coord const& c) const {
@@ -71,9 +71,9 @@ Ship* Field::getShip(Coord const& c) const {
 
 int Field::isHit(int x, int y) const {
     if (isOutOfRange(x, y)) {
-        return 1;
+        return CELL_MISS;
     }
-    return cells[y][x] > 0 ? cells[y][x] : 0;
+    return cells[y][x] > CELL_EMPTY ? cells[y][x] : CELL_EMPTY;
 }
 
 int Field::isHit(Coord const& c) const {
