@@ -6,13 +6,20 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/freeglut.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "computer.h"
 #include "display.h"
+#include "fleet.h"
+#include "human.h"
 #include "position.h"
+#include "reference_drawing.h"
 
 namespace {
 
@@ -44,6 +51,11 @@ bool openWindow(Position& p) {
         return true;
     }
     CoutCapture const quiet;
+#if defined(__GLIBC__)
+    // As the program does at start-up: freed memory stays for the next frame.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
     display = new Display(p.game.get());
     glutDisplayFunc(firstFrame);
     auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -55,7 +67,9 @@ bool openWindow(Position& p) {
     return drawn;
 }
 
-void BM_Frame(benchmark::State& state) {
+// One frame of the position, drawn by the display, or by the straightforward
+// reference drawing that the tests hold the display's frames against.
+void frame(benchmark::State& state, bool reference) {
     int const side = static_cast<int>(state.range(0));
     bool const view = state.range(1) != 0;
     Position& p = bench::position(side);
@@ -65,11 +79,93 @@ void BM_Frame(benchmark::State& state) {
     }
     show(p, view);
     for (auto _ : state) {
-        Display::onDisplay();
+        if (reference) {
+            reference::Drawing(*display).frame();
+        } else {
+            Display::onDisplay();
+        }
         glFinish();
     }
     state.counters["squares"] = static_cast<double>(p.side) * p.side;
     state.SetLabel(reinterpret_cast<char const*>(glGetString(GL_RENDERER)));
+}
+
+void BM_Frame(benchmark::State& state) {
+    frame(state, false);
+}
+
+void BM_FrameReference(benchmark::State& state) {
+    frame(state, true);
+}
+
+// A new game of 1000 x 1000 with 100 ships (`1000 1000 17 25 33 25`), shown
+// in the window with the mouse over the person's own board.
+std::unique_ptr<Battleships> bigGame() {
+    CoutCapture const quiet;
+    Human const human;
+    Computer const computer(true);
+    auto game = std::make_unique<Battleships>(Coord(1000, 1000), human, computer);
+    addFleet(*game, Fleet{17, 25, 33, 25});
+    std::srand(777);
+    game->newGame();
+    display->game = game.get();
+    display->player = game->player0;
+    display->field = game->player0->ownField;
+    display->cursor = Coord();
+    display->rightButtonDown = false;
+    Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    return game;
+}
+
+// The S key on the big board: the person's whole fleet set at random, then
+// the frame, now with both boards.
+void BM_KeyS(benchmark::State& state) {
+    if (!openWindow(bench::position(14))) {
+        state.SkipWithError("the window was never drawn");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Battleships> game = bigGame();
+        state.ResumeTiming();
+        Display::onKeyboard('s', 0, 0);
+        Display::onDisplay();
+        glFinish();
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A shot on the big board: the person's click on the computer's board, the
+// computer's answer, and the frame that shows both.
+void BM_Shot(benchmark::State& state) {
+    if (!openWindow(bench::position(14))) {
+        state.SkipWithError("the window was never drawn");
+        return;
+    }
+    std::unique_ptr<Battleships> game = bigGame();
+    Display::onKeyboard('s', 0, 0);
+    Display::onDisplay();
+    Display& d = *display;
+    // Squares along the computer's board, one click each, in the middle of
+    // the square under the pointer.
+    int k = 0;
+    for (auto _ : state) {
+        int const column = (k * 37) % 1000;
+        int const row = (k * 53) % 1000;
+        ++k;
+        float const ox = d.left + d.fieldWidth + d.spacing;
+        int const x = static_cast<int>(ox + d.squareWidth * (column + 1.5f));
+        int const y = static_cast<int>(d.top + d.squareHeight * (row + 1.5f));
+        Display::onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+        Display::onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        Display::onDisplay();
+        glFinish();
+    }
+    if (d.error != nullptr) {
+        state.SkipWithError("a shot was refused");
+    }
 }
 
 } // namespace
@@ -88,18 +184,40 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"side", "view"})
     ->Args({300, 1})
     ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The reference drawing, for the ratios: the same cases but the slowest.
+BENCHMARK(BM_FrameReference)
+    ->ArgNames({"side", "view"})
+    ->Args({14, 0})
+    ->Args({14, 1})
+    ->Args({100, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameReference)
+    ->ArgNames({"side", "view"})
+    ->Args({100, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({1000, 0})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 // Minutes: run only when asked for by name (scripts/bench --all).
-BENCHMARK(BM_Frame)
-    ->Name("BM_FrameHuge")
+BENCHMARK(BM_FrameReference)
+    ->Name("BM_FrameReferenceHuge")
     ->ArgNames({"side", "view"})
     ->Args({1000, 1})
     ->Iterations(1)
     ->Repetitions(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyS)->Iterations(1)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shot)->Iterations(20)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

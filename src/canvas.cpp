@@ -82,57 +82,42 @@ Canvas::~Canvas() {
 }
 
 void Canvas::fill(int x0, int y0, int x1, int y1, Colour const& c) {
-    if (data.size() > PENDING_LIMIT) {
-        flush();
-    }
-    int const first = static_cast<int>(data.size());
-    data.insert(data.end(), {x0, y0, x1, y1});
-    float const m = FILL_MARGIN;
-    if (!place(FILL, c, first, std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m,
-               std::max(y0, y1) + m)) {
-        data.resize(first);
-    }
+    int const v[] = {x0, y0, x1, y1};
+    add(FILL, c, v, 4, FILL_MARGIN);
 }
 
 void Canvas::outline(int x0, int y0, int x1, int y1, Colour const& c, int lineWidth) {
-    if (data.size() > PENDING_LIMIT) {
-        flush();
-    }
-    int const first = static_cast<int>(data.size());
     // The loop as its four sides, each drawn as OpenGL draws a loop's segments.
-    data.insert(data.end(), {x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0});
-    float const m = LINE_MARGIN;
-    if (!place(lineWidth == 1 ? LINE : WIDE, c, first, std::min(x0, x1) - m, std::min(y0, y1) - m,
-               std::max(x0, x1) + m, std::max(y0, y1) + m)) {
-        data.resize(first);
-    }
+    int const v[] = {x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0};
+    add(lineWidth == 1 ? LINE : WIDE, c, v, 16, LINE_MARGIN);
 }
 
 void Canvas::line(int x0, int y0, int x1, int y1, Colour const& c) {
-    if (data.size() > PENDING_LIMIT) {
-        flush();
-    }
-    int const first = static_cast<int>(data.size());
-    data.insert(data.end(), {x0, y0, x1, y1});
-    float const m = LINE_MARGIN;
-    if (!place(LINE, c, first, std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m,
-               std::max(y0, y1) + m)) {
-        data.resize(first);
-    }
+    int const v[] = {x0, y0, x1, y1};
+    add(LINE, c, v, 4, LINE_MARGIN);
 }
 
 void Canvas::cross(int const (&v)[8], Colour const& c) {
+    add(SMOOTH, c, v, 8, SMOOTH_MARGIN);
+}
+
+void Canvas::add(Kind kind, Colour const& c, int const* v, int n, float margin) {
     if (data.size() > PENDING_LIMIT) {
         flush();
     }
     int const first = static_cast<int>(data.size());
-    data.insert(data.end(), v, v + 8);
-    int const x0 = std::min({v[0], v[2], v[4], v[6]});
-    int const x1 = std::max({v[0], v[2], v[4], v[6]});
-    int const y0 = std::min({v[1], v[3], v[5], v[7]});
-    int const y1 = std::max({v[1], v[3], v[5], v[7]});
-    float const m = SMOOTH_MARGIN;
-    if (!place(SMOOTH, c, first, x0 - m, y0 - m, x1 + m, y1 + m)) {
+    data.insert(data.end(), v, v + n);
+    int x0 = v[0];
+    int x1 = v[0];
+    int y0 = v[1];
+    int y1 = v[1];
+    for (int k = 2; k < n; k += 2) {
+        x0 = std::min(x0, v[k]);
+        x1 = std::max(x1, v[k]);
+        y0 = std::min(y0, v[k + 1]);
+        y1 = std::max(y1, v[k + 1]);
+    }
+    if (!place(kind, c, first, x0 - margin, y0 - margin, x1 + margin, y1 + margin)) {
         data.resize(first);
     }
 }

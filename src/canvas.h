@@ -56,6 +56,9 @@ class Canvas {
         int count;
     };
 
+    // Files a shape given by its vertices (x, y pairs, n numbers), which may
+    // touch pixels up to margin beyond them.
+    void add(Kind kind, Colour const& c, int const* v, int n, float margin);
     // Files the piece whose numbers start at data[first] and that may touch
     // the pixels [x0, x1) x [y0, y1) (the origin's frame): it goes into the first batch of its kind
     // that is drawn after every earlier piece it may overlap. False if it touches no pixel of the

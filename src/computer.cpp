@@ -4,7 +4,7 @@
 
 #include "situation.h"
 
-Computer::Computer(bool hard) : lastHit(), axis(0), hard(hard) {
+Computer::Computer(bool hard) : lastHit(), axis(AXIS_UNKNOWN), hard(hard) {
     null();
     std::cout << "Computer difficulty is set to: " << (hard ? "Hard" : "Easy") << std::endl;
 }
@@ -18,7 +18,7 @@ Player* Computer::clone() const {
 
 void Computer::null() {
     lastHit.null();
-    axis = 0;
+    axis = AXIS_UNKNOWN;
 }
 
 int Computer::testSituation(Ship const* ship, Coord const& c) {
@@ -60,10 +60,10 @@ std::vector<Coord> Computer::candidates(Situation const* situation, Ship const* 
                 }
             }
         }
-    } else if (axis == 1) {
+    } else if (axis == AXIS_ROW) {
         followLine(list, 1, 0);
         followLine(list, -1, 0);
-    } else if (axis == 2) {
+    } else if (axis == AXIS_COLUMN) {
         followLine(list, 0, 1);
         followLine(list, 0, -1);
     } else {
@@ -120,14 +120,14 @@ bool Computer::play(Player* opponent) {
     if (result == CELL_HIT) {
         Ship const* onPicture = enemyField->getShip(shot);
         if (onPicture != nullptr && onPicture->isDestroyed()) {
-            axis = 0;
+            axis = AXIS_UNKNOWN;
             lastHit.null();
         } else {
             if (!lastHit.isNull()) {
                 if (lastHit.y == shot.y) {
-                    axis = 1;
+                    axis = AXIS_ROW;
                 } else if (lastHit.x == shot.x) {
-                    axis = 2;
+                    axis = AXIS_COLUMN;
                 }
             }
             lastHit = shot;

@@ -14,8 +14,11 @@
 // fewest squares.
 class Computer : public Player {
   public:
+    // The line of the ship being followed, as far as its hits tell.
+    enum Axis : int32_t { AXIS_UNKNOWN = 0, AXIS_ROW = 1, AXIS_COLUMN = 2 };
+
     Coord lastHit; // latest hit on the ship being followed; null while hunting
-    int32_t axis;  // 0 unknown, 1 along a row, 2 along a column
+    int32_t axis;  // an Axis
     bool hard;
 
     explicit Computer(bool hard);

@@ -1,17 +1,23 @@
 #include "field.h"
 
 #include <algorithm>
+#include <cstddef>
 
 Field::Field(Coord const& size) : width(size.x), height(size.y), ships(nullptr), cells(nullptr) {
     // A size with a side of zero (or below) makes a board with no squares.
     if (width <= 0 || height <= 0) {
         return;
     }
+    // Rows of one block each for ships and cells: a board of a million
+    // squares takes two allocations, not two thousand.
+    size_t const squares = static_cast<size_t>(width) * height;
     ships = new Ship**[height];
     cells = new int32_t*[height];
-    for (int y = 0; y < height; ++y) {
-        ships[y] = new Ship*[width];
-        cells[y] = new int32_t[width];
+    ships[0] = new Ship*[squares];
+    cells[0] = new int32_t[squares];
+    for (int y = 1; y < height; ++y) {
+        ships[y] = ships[0] + static_cast<size_t>(y) * width;
+        cells[y] = cells[0] + static_cast<size_t>(y) * width;
     }
     null();
 }
@@ -19,10 +25,8 @@ Field::Field(Coord const& size) : width(size.x), height(size.y), ships(nullptr),
 Field::~Field() {
     releaseCopies();
     if (ships != nullptr) {
-        for (int y = 0; y < height; ++y) {
-            delete[] ships[y];
-            delete[] cells[y];
-        }
+        delete[] ships[0];
+        delete[] cells[0];
         delete[] ships;
         delete[] cells;
     }
@@ -40,12 +44,9 @@ void Field::null() {
     if (ships == nullptr) {
         return;
     }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            ships[y][x] = nullptr;
-            cells[y][x] = CELL_EMPTY;
-        }
-    }
+    size_t const squares = static_cast<size_t>(width) * height;
+    std::fill(ships[0], ships[0] + squares, nullptr);
+    std::fill(cells[0], cells[0] + squares, CELL_EMPTY);
 }
 
 bool Field::isOutOfRange(int x, int y) const {
@@ -53,7 +54,7 @@ bool Field::isOutOfRange(int x, int y) const {
 }
 
 int Field::get(int x, int y) const {
-    return isOutOfRange(x, y) ? 0 : cells[y][x];
+    return isOutOfRange(x, y) ? CELL_EMPTY : cells[y][x];
 }
 
 int Field::get(Coord const& c) const {
@@ -70,9 +71,9 @@ Ship* Field::getShip(Coord const& c) const {
 
 int Field::isHit(int x, int y) const {
     if (isOutOfRange(x, y)) {
-        return 1;
+        return CELL_MISS;
     }
-    return cells[y][x] > 0 ? cells[y][x] : 0;
+    return cells[y][x] > CELL_EMPTY ? cells[y][x] : CELL_EMPTY;
 }
 
 int Field::isHit(Coord const& c) const {

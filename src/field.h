@@ -19,8 +19,8 @@ class Field {
   public:
     int32_t width;
     int32_t height;
-    Ship*** ships;   // height rows of width entries
-    int32_t** cells; // height rows of width entries, CellState values
+    Ship*** ships;   // height rows of width entries, in one block
+    int32_t** cells; // height rows of width entries, CellState values, in one block
 
     explicit Field(Coord const& size);
     virtual ~Field();
@@ -30,13 +30,15 @@ class Field {
     // Clears every ship pointer and cell; releases only the board's own copies.
     void null();
 
-    // Squares
+    // Squares. A square off the board (or of a board without squares) has a
+    // fixed answer: get gives CELL_EMPTY, getShip null, isHit CELL_MISS (as if
+    // fired at, so that nobody fires there), set does nothing and gives false.
     bool isOutOfRange(int x, int y) const;
-    int get(int x, int y) const;
+    int get(int x, int y) const; // a CellState
     int get(Coord const& c) const;
     Ship* getShip(int x, int y) const;
     Ship* getShip(Coord const& c) const;
-    int isHit(int x, int y) const;
+    int isHit(int x, int y) const; // CELL_EMPTY while not fired at, else the CellState
     int isHit(Coord const& c) const;
     bool set(Coord const& c, int state);
 

@@ -1,6 +1,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "battleships.h"
 #include "computer.h"
@@ -15,13 +18,24 @@ Display* g_display = nullptr;
 // Runs at process exit, whichever way it comes.
 static void afterExit() {
     std::cout << "Exiting Battleship game..." << std::endl;
-    if (g_game != nullptr) {
-        delete g_game;
-    }
+    // Either may still be null when the process ends during start-up.
+    delete g_game;
     delete g_display;
 }
 
+// Big boards and their frames take and give back megabytes at a time (ours
+// and the GL driver's): keeping freed memory in the process for the next game
+// or frame spares the system handing out and clearing fresh pages each time.
+static void keepFreedMemory() {
+#if defined(__GLIBC__)
+    int const keep = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, keep);
+    mallopt(M_TRIM_THRESHOLD, keep);
+#endif
+}
+
 int main(int, char** argv) {
+    keepFreedMemory();
     std::cout << "Starting Battleship game..." << std::endl;
     srand(static_cast<unsigned>(time(nullptr)));
     atexit(afterExit);

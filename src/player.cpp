@@ -109,7 +109,8 @@ std::string Player::getShipsCount(int mode) const {
         int count = 0;
         int j = i;
         for (; j < shipsCount && name == ships[j]->getName(); ++j) {
-            if ((mode == 0 && !ships[j]->isPlaced()) || (mode == 1 && !ships[j]->isDestroyed())) {
+            if ((mode == LIST_TO_SET && !ships[j]->isPlaced()) ||
+                (mode == LIST_AFLOAT && !ships[j]->isDestroyed())) {
                 ++count;
             }
         }

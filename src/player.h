@@ -46,6 +46,9 @@ class Player {
     Ship* getNotDestroyedShipBiggest() const;
     Ship* getNotDestroyedShipSmallest() const;
     bool isLose() const;
+    // What the fleet summary counts: the ships still to set, or those afloat.
+    // Any other mode counts nothing.
+    enum ListMode { LIST_TO_SET = 0, LIST_AFLOAT = 1 };
     std::string getShipsCount(int mode) const;
 
     // Board operations

@@ -216,9 +216,14 @@ TEST_P(DrawingOracle, SameFramesAsTheReference) {
     }
     expectSame("shooting, mouse over a square to fire at");
 
-    // The computer's view while the right button is held.
-    display.rightButtonDown = true;
-    expectSame("the computer's view");
+    // The computer's view while the right button is held. The reference
+    // drawing takes over a minute for the view of a million squares: that
+    // board shows it in the first window size only.
+    bool const hugeBoard = board.columns * board.rows > 300 * 300;
+    if (!hugeBoard || std::get<1>(GetParam()) == 0) {
+        display.rightButtonDown = true;
+        expectSame("the computer's view");
+    }
 
     // The message boxes.
     Player* const undecided = game->winner;
