@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <vector>
 
+#if !defined(GL_CLAMP_TO_EDGE)
+// OpenGL 1.2's, missing from Windows' OpenGL 1.1 header.
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
 namespace {
 
 #include "fontdata.inc"
