@@ -7,6 +7,7 @@
 #define Display XDisplay
 #include <GL/glx.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #undef Display
 #endif
 
@@ -120,13 +121,96 @@ void nameWindowClass() {
 #endif
 }
 
+// Keeps the pointer's crossings of window edges out of the XInput 2 events the
+// toolkit asked for; motion and buttons stay. The game has no use for
+// crossings, and while a button is held the X server reports to the window
+// holding the pointer also the crossings of other windows (the root's), which
+// the toolkit drops without releasing their event data: 188 bytes each time.
+void leaveOutPointerCrossings() {
+#if defined(BS_X11)
+    XDisplay* const x = glXGetCurrentDisplay();
+    GLXDrawable const window = glXGetCurrentDrawable();
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (x == nullptr || window == 0 ||
+        !XQueryExtension(x, "XInputExtension", &opcode, &event, &error)) {
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_ButtonPress);
+    XISetMask(bits, XI_ButtonRelease);
+    XISetMask(bits, XI_Motion);
+    XIEventMask mask;
+    mask.deviceid = XIAllMasterDevices;
+    mask.mask_len = sizeof bits;
+    mask.mask = bits;
+    XISelectEvents(x, window, &mask, 1);
+    XFlush(x);
+#endif
+}
+
+#if defined(BS_X11)
+Window gameWindow = 0;
+int glxErrorBase = -1;
+// GLX's error numbers for a drawable and a window that do not exist, above its base.
+int const GLX_BAD_DRAWABLE = 2;
+int const GLX_BAD_WINDOW = 12;
+XErrorHandler xlibErrorHandler = nullptr;
+#endif
+// Another client has destroyed the window.
+bool windowLost = false;
+
+#if defined(BS_X11)
+// A request about the game's window failed because the window is gone. That
+// is noted here and the game ends at the next frame (Xlib is in the middle of
+// a request now, and the toolkit's own exit handler makes another); any other
+// error is Xlib's to report, as before.
+int onXError(XDisplay* x, XErrorEvent* e) {
+    int const code = e->error_code;
+    bool const windowGone = e->resourceid == gameWindow &&
+                            (code == BadWindow || code == BadDrawable ||
+                             (glxErrorBase >= 0 && (code == glxErrorBase + GLX_BAD_DRAWABLE ||
+                                                    code == glxErrorBase + GLX_BAD_WINDOW)));
+    if (windowGone) {
+        windowLost = true;
+        return 0;
+    }
+    return xlibErrorHandler != nullptr ? xlibErrorHandler(x, e) : 0;
+}
+#endif
+
+// Notes the loss of the window when a request about it fails because another
+// client has destroyed it.
+void watchForLostWindow() {
+#if defined(BS_X11)
+    XDisplay* const x = glXGetCurrentDisplay();
+    gameWindow = glXGetCurrentDrawable();
+    int event = 0;
+    if (x == nullptr || gameWindow == 0) {
+        return;
+    }
+    if (!glXQueryExtension(x, &glxErrorBase, &event)) {
+        glxErrorBase = -1;
+    }
+    xlibErrorHandler = XSetErrorHandler(onXError);
+#endif
+}
+
+// Without its window the game is over: it ends as when the window is closed.
+void endIfWindowLost() {
+    if (windowLost) {
+        std::exit(0);
+    }
+}
+
 } // namespace
 
 Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), width(0), height(0), fieldWidth(0),
       fieldHeight(0), left(0), spacing(0), top(0), squareWidth(0), squareHeight(0), paddingX(0),
-      paddingY(0), canvas(nullptr), screenChanging(false), screenToggleWaiting(false) {
+      paddingY(0), canvas(nullptr), screenChangeFrames(0), screenToggleWaiting(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
 #if defined(__GLIBC__)
@@ -147,6 +231,8 @@ Display::Display(Battleships* g)
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutCreateWindow("Battleship game");
     nameWindowClass();
+    leaveOutPointerCrossings();
+    watchForLostWindow();
     reshape();
     glInit();
     glutDisplayFunc(onDisplay);
@@ -241,16 +327,25 @@ void Display::resize(int w, int h) {
 }
 
 void Display::onDisplay() {
+    // A frame is the first thing the game does after a request about a lost
+    // window has failed: the failure can be the frame's own.
+    endIfWindowLost();
     thisObj->drawFrame();
+    endIfWindowLost();
 }
 
 void Display::drawFrame() {
-    // The toolkit draws only once it has applied the last change of screen mode.
-    screenChanging = false;
-    if (screenToggleWaiting) {
-        screenToggleWaiting = false;
-        toggleScreen();
-        refresh();
+    // A change of screen mode is done by the second frame after it (see
+    // toggleScreen); an F that came meanwhile is taken up then.
+    if (screenChangeFrames > 0) {
+        --screenChangeFrames;
+        if (screenChangeFrames > 0) {
+            refresh();
+        } else if (screenToggleWaiting) {
+            screenToggleWaiting = false;
+            toggleScreen();
+            refresh();
+        }
     }
 
     float const L = left;
@@ -553,9 +648,9 @@ void Display::keyboard(unsigned char key) {
     }
     if (key == 'f' || key == 'F') {
         // The toolkit applies a change of screen mode only after the events at
-        // hand, and two changes asked for in one go would leave it out of step
-        // with `fullscreen`: a second F before the first is done waits for it.
-        if (screenChanging) {
+        // hand, and two changes that overlap would leave it out of step with
+        // `fullscreen`: an F before the last change is done waits for it.
+        if (screenChangeFrames > 0) {
             screenToggleWaiting = !screenToggleWaiting;
         } else {
             toggleScreen();
@@ -581,7 +676,10 @@ void Display::toggleScreen() {
         glutFullScreen();
         fullscreen = true;
     }
-    screenChanging = true;
+    // The next frame comes after the toolkit has applied the change; when it
+    // leaves full screen it sets the size once more on the following turn of
+    // its loop, whose frame is the second.
+    screenChangeFrames = 2;
 }
 
 void Display::onMouse(int button, int state, int x, int y) {

@@ -103,9 +103,11 @@ class Display {
         std::unique_ptr<Canvas> own;
     };
 
-    Canvas* canvas;           // where the drawing goes: set only while drawing
-    bool screenChanging;      // a change of screen mode is asked for, not yet applied
-    bool screenToggleWaiting; // an F came while it was
+    Canvas* canvas; // where the drawing goes: set only while drawing
+    // Frames still to come before the toolkit has applied the last change of
+    // screen mode; 0 when none is under way.
+    int screenChangeFrames;
+    bool screenToggleWaiting; // an F came while a change was under way
 };
 
 #endif

@@ -270,6 +270,27 @@ class GameWindowTest : public ::testing::Test {
         return true;
     }
 
+    // Waits until the window has held the geometry for a while: a change of
+    // screen mode still under way would move it again.
+    bool waitForSteadyGeometry(Rect const& wanted) {
+        auto const deadline = std::chrono::steady_clock::now() + 10s;
+        auto since = std::chrono::steady_clock::now();
+        bool held = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto const now = std::chrono::steady_clock::now();
+            if (!sameRect(windowRect(), wanted)) {
+                held = false;
+            } else if (!held) {
+                held = true;
+                since = now;
+            } else if (now - since >= 800ms) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
     // The xdotool words that move the pointer to the middle of a square.
     std::string moveWords(Board board, int column, int row) const {
         Rect const r = windowRect();
@@ -426,6 +447,37 @@ TEST_F(GameWindowTest, FastDoubleFKeepsFullScreenInStep) {
         ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
         key("f");
         ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
+    }
+}
+
+// Bursts of F at any pace end in the state their count gives (odd: the whole
+// screen; even: the window's own size and place), and the next F still goes
+// the other way: the game's idea of full screen stays in step with the window.
+TEST_F(GameWindowTest, FKeyBurstsEndInTheStateTheirCountGives) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    bool full = false;
+    for (int delay : {0, 10, 25, 50}) {
+        for (int count : {3, 5, 6}) {
+            SCOPED_TRACE(std::to_string(count) + " F's " + std::to_string(delay) + " ms apart");
+            std::string words = "key --delay " + std::to_string(delay);
+            for (int i = 0; i < count; ++i) {
+                words += " f";
+            }
+            input(words);
+            ASSERT_FALSE(HasFatalFailure());
+            full = full != (count % 2 == 1);
+            ASSERT_TRUE(waitForSteadyGeometry(full ? FULL_SCREEN : WINDOWED))
+                << describe(windowRect()) << (full ? ", not the whole screen" : ", not windowed");
+            ASSERT_TRUE(waitForView([](BoardView const& v) {
+                return v.count(Board::Own, &BoardView::isEmpty) == 64;
+            })) << "the boards were not laid out for the window's size";
+
+            key("f");
+            full = !full;
+            ASSERT_TRUE(waitForSteadyGeometry(full ? FULL_SCREEN : WINDOWED))
+                << describe(windowRect()) << ": the F after the burst";
+        }
     }
 }
 
@@ -592,6 +644,98 @@ TEST_F(GameWindowTest, ClosingTheWindowExitsCleanly) {
     ASSERT_TRUE(screen.requestClose(window));
     ASSERT_TRUE(game->waitForExit(30s)) << "the game did not end when its window was closed";
     checkCleanExit();
+}
+
+// Crossing the window's edge with a button held, or having the window move
+// under a held button (F), leaves nothing behind: the sanitized build's leak
+// check at the end stays quiet and Q still ends with status 0.
+TEST_F(GameWindowTest, CrossingTheEdgeWithAButtonHeldLeaksNothing) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    Rect const r = windowRect();
+    std::string const outside = "mousemove " + std::to_string(r.x + r.width + 40) + " " +
+                                std::to_string(r.y + r.height / 2);
+    for (int button = 1; button <= 3; ++button) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        std::string const b = std::to_string(button);
+        // Out and back in, then out again and released there.
+        input(moveWords(Board::Own, 2, 2) + " mousedown " + b + " sleep 0.1 " + outside +
+              " sleep 0.1 " + moveWords(Board::Own, 3, 3) + " sleep 0.1 " + outside +
+              " sleep 0.1 mouseup " + b);
+        ASSERT_FALSE(HasFatalFailure());
+        // Held over the window while it goes to full screen and back.
+        input(moveWords(Board::Own, 7, 7) + " mousedown " + b);
+        ASSERT_FALSE(HasFatalFailure());
+        key("f");
+        ASSERT_TRUE(waitForSteadyGeometry(FULL_SCREEN)) << describe(windowRect());
+        key("f");
+        ASSERT_TRUE(waitForSteadyGeometry(WINDOWED)) << describe(windowRect());
+        input("mouseup " + b);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The game took no ship from these clicks outside its board.
+    moveTo(Board::Own, 0, 0);
+    EXPECT_TRUE(waitForView([](BoardView const& v) {
+        return v.count(Board::Own, &BoardView::isShip) == 0 &&
+               v.isSettablePreview(Board::Own, 0, 0);
+    })) << "a click outside the board set a ship";
+    quitAndCheck();
+}
+
+// Another program destroys the window (XDestroyWindow) while the game has a
+// frame to draw or a key to act on: the requests about the window fail, and
+// the game ends as when its window is closed, with status 0, its closing line
+// and no X error on the console.
+TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
+    struct Case {
+        char const* what;
+        std::function<void(XScreen const&, WindowId)> give;
+    };
+    Case const cases[] = {
+        {"a frame", [](XScreen const& s, WindowId w) { s.expose(w); }},
+        {"the F key", [](XScreen const& s, WindowId w) { s.sendKey(w, "f"); }},
+        {"a key that only redraws", [](XScreen const& s, WindowId w) { s.sendKey(w, "x"); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(SMALL_GAME);
+        ASSERT_FALSE(HasFatalFailure());
+        // A first key has the game fetch the keyboard's map, a request of its
+        // own that would wait for the server below: done beforehand.
+        screen.sendKey(window, "x");
+        std::this_thread::sleep_for(300ms);
+        // With the server held, the game takes the work in hand but its
+        // requests wait; the window is gone by the time they are handled.
+        screen.grabServer();
+        c.give(screen, window);
+        std::this_thread::sleep_for(500ms);
+        screen.destroy(window);
+        screen.ungrabServer();
+        ASSERT_TRUE(game->waitForExit(30s)) << "the game goes on without its window";
+        checkCleanExit();
+        EXPECT_EQ(std::string::npos, game->errorOutput().find("X Error")) << game->errorOutput();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// Destroyed while the game waits for input, the window takes with it every
+// event that could wake the game, and the toolkit ignores the news of its
+// end: the game waits on without a window, silent, until it is ended. It
+// writes nothing and reports no X error.
+TEST_F(GameWindowTest, WindowDestroyedWhileIdleLeavesTheGameWaitingQuietly) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> const before = game->lines();
+    screen.destroy(window);
+    std::this_thread::sleep_for(2s);
+    if (game->hasExited()) {
+        // Should the toolkit ever end the program here, it must end cleanly.
+        checkCleanExit();
+    } else {
+        EXPECT_EQ(before, game->lines());
+        EXPECT_EQ("", game->errorOutput());
+        game.reset();
+    }
 }
 
 // The fleet that S sets depends only on the time the game started at: the

@@ -182,6 +182,52 @@ bool XScreen::requestClose(WindowId window) const {
     return sent != 0;
 }
 
+void XScreen::destroy(WindowId window) const {
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
+void XScreen::grabServer() const {
+    XGrabServer(display);
+    XSync(display, False);
+}
+
+void XScreen::ungrabServer() const {
+    XUngrabServer(display);
+    XSync(display, False);
+}
+
+void XScreen::expose(WindowId window) const {
+    XEvent event{};
+    event.xexpose.type = Expose;
+    event.xexpose.window = window;
+    std::optional<Rect> const r = geometry(window);
+    event.xexpose.width = r ? r->width : 1;
+    event.xexpose.height = r ? r->height : 1;
+    event.xexpose.count = 0;
+    XSendEvent(display, window, False, ExposureMask, &event);
+    XSync(display, False);
+}
+
+void XScreen::sendKey(WindowId window, std::string const& name) const {
+    XEvent event{};
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.x = 1;
+    event.xkey.y = 1;
+    event.xkey.x_root = 1;
+    event.xkey.y_root = 1;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+    for (int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(display, False);
+}
+
 bool XScreen::xdotool(std::string const& args) {
     std::string const command = "xdotool " + args + " 2>&1";
     for (int attempt = 0; attempt < 50; ++attempt) {

@@ -70,6 +70,19 @@ class XScreen {
     // Asks the window to close as a window manager would: a WM_PROTOCOLS client
     // message carrying WM_DELETE_WINDOW. False if it could not be sent.
     bool requestClose(WindowId window) const;
+    // As another client may: destroys the window (XDestroyWindow).
+    void destroy(WindowId window) const;
+    // While the server is grabbed it handles the requests of this connection
+    // only: other programs go on with the events they already have, and wait
+    // at their next request.
+    void grabServer() const;
+    void ungrabServer() const;
+    // Tells the window that it must be drawn again, as the server does when a
+    // hidden part of it comes into view (an Expose event).
+    void expose(WindowId window) const;
+    // Sends the window a key stroke (the key's name as in xdotool) as events
+    // of this connection, so that it also arrives while the server is grabbed.
+    void sendKey(WindowId window, std::string const& name) const;
     // Runs xdotool with the arguments; true if it succeeded.
     static bool xdotool(std::string const& args);
 

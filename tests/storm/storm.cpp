@@ -1,17 +1,22 @@
 // An event storm against the real game window: thousands of random X events
 // (pointer motion, presses and releases of the three buttons, also held
-// across motion, key strokes of everything but Q), mixed with resizes of the
-// window from a few pixels up to the whole screen and full-screen toggles.
-// Every so often the program must show it still answers: after the window is
-// resized it draws a frame of the new size. At the end Q must end it with
-// status 0 and "Exiting Battleship game..." as its last line, and nothing a
-// sanitizer reports may appear on its standard error.
+// across motion and across the window's edge, key strokes of everything but
+// Q), mixed with resizes of the window from a few pixels up to the whole
+// screen and full-screen toggles. Every so often the program must show it
+// still answers: after the window is resized it draws a frame of the new
+// size. At the end Q must end it with status 0 and "Exiting Battleship
+// game..." as its last line, and nothing a sanitizer reports may appear on
+// its standard error. A sanitized game has its leak check at exit too.
 //
 //   storm [--events N] [--seed S] [--out PREFIX] GAME [GAME ARGUMENTS...]
 
 #include <X11/keysym.h>
+#include <link.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +44,7 @@ struct Counts {
     long buttons = 0;
     long keys = 0;
     long resizes = 0;
+    long crossings = 0; // of the window's edge with a button held
     long fullScreenKeys = 0;
     long checks = 0;
 };
@@ -97,8 +103,10 @@ class Storm {
             pressOrRelease();
         } else if (dice < 67) {
             clickSomewhere();
-        } else if (dice < 95) {
+        } else if (dice < 92) {
             strikeKey();
+        } else if (dice < 95) {
+            crossWithButtonHeld();
         } else {
             resizeWindow();
         }
@@ -158,6 +166,53 @@ class Storm {
         }
         ++counts.buttons;
         ++counts.events;
+    }
+
+    // A button pressed over the window and held while the pointer leaves it,
+    // maybe comes back and leaves again; released outside, or kept held for
+    // the events that follow.
+    void crossWithButtonHeld() {
+        Geometry const g = x.geometry(window);
+        unsigned const b = static_cast<unsigned>(uniform(1, 3));
+        bool const alreadyHeld = std::find(held.begin(), held.end(), b) != held.end();
+        int outX = 0, outY = 0;
+        if (g.width < 1 || g.height < 1 || alreadyHeld || !outside(g, outX, outY)) {
+            moveSomewhere();
+            return;
+        }
+        x.motion(g.x + uniform(0, g.width - 1), g.y + uniform(0, g.height - 1));
+        x.button(b, true);
+        x.motion(outX, outY);
+        counts.events += 3;
+        ++counts.motions;
+        ++counts.buttons;
+        ++counts.crossings;
+        if (chance(0.5)) {
+            x.motion(g.x + uniform(0, g.width - 1), g.y + uniform(0, g.height - 1));
+            x.motion(outX, outY);
+            counts.events += 2;
+            counts.motions += 2;
+            counts.crossings += 2;
+        }
+        if (chance(0.7)) {
+            x.button(b, false);
+            ++counts.events;
+            ++counts.buttons;
+        } else {
+            held.push_back(b);
+        }
+    }
+
+    // A point of the screen off the window, if there is one.
+    bool outside(Geometry const& g, int& outX, int& outY) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            outX = uniform(0, x.screenWidth - 1);
+            outY = uniform(0, x.screenHeight - 1);
+            if (outX < g.x || outX >= g.x + g.width || outY < g.y || outY >= g.y + g.height) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void releaseAll() {
@@ -292,6 +347,54 @@ class Storm {
     Counts counts;
 };
 
+// The path of a shared library loaded into this process whose name contains the text.
+std::string loadedLibrary(char const* part) {
+    struct Search {
+        char const* part;
+        std::string found;
+    } search{part, std::string()};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name != nullptr &&
+                std::string(info->dlpi_name).find(s->part) != std::string::npos) {
+                s->found = info->dlpi_name;
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+// The game's environment. A sanitized build (this storm is built like the
+// game) gets the leak check at exit back, which the private X server's script
+// turns off: with the sanitizer runtime preloaded first and Mesa's software
+// driver preloaded after it, the driver, which Mesa unloads while the
+// process exits, is still known by name when the check runs, and its own
+// blocks are suppressed by name (tests/lsan.supp).
+std::vector<std::string> gameEnvironment() {
+    std::string const sanitizer = loadedLibrary("libasan.so");
+    if (sanitizer.empty()) {
+        return {};
+    }
+    std::string preload = sanitizer;
+    struct stat info;
+    if (stat(BS_MESA_DRIVER, &info) == 0) {
+        preload += std::string(":") + BS_MESA_DRIVER;
+    }
+    char const* asan = std::getenv("ASAN_OPTIONS");
+    char const* lsan = std::getenv("LSAN_OPTIONS");
+    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+    std::string lsanOptions = lsan != nullptr ? lsan : "";
+    if (lsanOptions.find("suppressions=") == std::string::npos) {
+        lsanOptions += std::string(lsanOptions.empty() ? "" : ":") +
+                       "suppressions=" + BS_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+    }
+    return {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=" + asanOptions + "detect_leaks=1",
+            "LSAN_OPTIONS=" + lsanOptions};
+}
+
 void usage() {
     std::fprintf(stderr, "usage: storm [--events N] [--seed S] [--out PREFIX] GAME [ARGS...]\n");
     std::exit(2);
@@ -323,7 +426,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> const command(argv + i, argv + argc);
 
     X x;
-    Game game(command, prefix);
+    Game game(command, prefix, gameEnvironment());
     Window const window = x.waitForGame(120);
     bool passed = window != 0 && xclient::waitFor(60, [&] {
                       return game.out().find("Rendering game...") != std::string::npos;
@@ -350,9 +453,12 @@ int main(int argc, char** argv) {
     int const won = xclient::countLines(out, "Player #0 won.");
     int const lost = xclient::countLines(out, "Player #1 won.");
     std::printf("storm: %ld events in %.1f s (%ld motions, %ld buttons, %ld keys of which %ld F, "
-                "%ld resizes), %ld answer checks, games won %d / lost %d: %s\n",
+                "%ld resizes, %ld crossings with a button held), %ld answer checks, games won "
+                "%d / lost %d, leak check at exit %s: %s\n",
                 c.events, seconds, c.motions, c.buttons, c.keys, c.fullScreenKeys, c.resizes,
-                c.checks, won, lost, passed ? "passed" : "FAILED");
+                c.crossings, c.checks, won, lost,
+                loadedLibrary("libasan.so").empty() ? "off (not a sanitized build)" : "on",
+                passed ? "passed" : "FAILED");
     if (!passed) {
         std::vector<std::string> const l = xclient::lines(out);
         std::fprintf(stderr, "storm: last lines of the game's output:\n");

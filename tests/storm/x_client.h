@@ -107,8 +107,10 @@ inline bool hasSanitizerReport(std::string const& text) {
 class Game {
   public:
     // Starts the command (program and arguments, run as given) with its
-    // output in <prefix>.out and <prefix>.err.
-    Game(std::vector<std::string> const& command, std::string const& prefix)
+    // output in <prefix>.out and <prefix>.err, and the variables of the
+    // environment ("NAME=value") set or changed for it.
+    Game(std::vector<std::string> const& command, std::string const& prefix,
+         std::vector<std::string> const& environment = {})
         : outPath(prefix + ".out"), errPath(prefix + ".err") {
         std::vector<char*> argv;
         for (std::string const& a : command) {
@@ -123,6 +125,13 @@ class Game {
             dup2(out, 1);
             dup2(err, 2);
             dup2(in, 0);
+            for (std::string const& variable : environment) {
+                size_t const equals = variable.find('=');
+                if (equals != std::string::npos) {
+                    setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(),
+                           1);
+                }
+            }
             execv(argv[0], argv.data());
             std::perror("execv");
             _exit(127);

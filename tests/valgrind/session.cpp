@@ -1,8 +1,9 @@
 // A whole scripted session against the real game window, for a run under a
-// memory checker: set the fleet with the mouse (turning the ship twice on the
-// way), play a game out by clicking every square of the enemy board, N, set
-// the fleet again, play again, Q. The game must run on a square board whose
-// fleet is one aircraft carrier and one destroyer, e.g. "5 5 1 0 0 1 0": the
+// memory checker: cross the window's edge with each button held and hold a
+// button while F takes the window to full screen and back, set the fleet with
+// the mouse (turning the ship twice on the way), play a game out by clicking
+// every square of the enemy board, N, set the fleet again, play again, Q. The game must run on a
+// square board whose fleet is one aircraft carrier and one destroyer, e.g. "5 5 1 0 0 1 0": the
 // carrier then goes across the first row and the destroyer onto the third.
 //
 //   session [--out PREFIX] [--board N] COMMAND...   (COMMAND starts the game,
@@ -35,9 +36,56 @@ class Session {
     Session(X& x, Game& game, Window window, int side, Layout const& layout)
         : x(x), game(game), window(window), side(side), layout(layout) {}
 
-    bool run() { return playOneGame(1) && newGame() && playOneGame(2) && quit(); }
+    bool run() {
+        return crossEdgesWithButtonsHeld() && playOneGame(1) && newGame() && playOneGame(2) &&
+               quit();
+    }
 
   private:
+    // Each button pressed over the window, taken out of it, back in and out
+    // again, and released outside (the right one twice, so that the ship to
+    // set keeps its direction); then the left button held over the window
+    // while F takes it to full screen and back, and released outside.
+    bool crossEdgesWithButtonsHeld() {
+        Geometry const g = x.geometry(window);
+        int const inX = g.x + g.width / 2;
+        int const inY = g.y + g.height / 2;
+        int const outX = (g.x + g.width + x.screenWidth) / 2;
+        int const outY = (g.y + g.height + x.screenHeight) / 2;
+        if (outX >= x.screenWidth || outY >= x.screenHeight) {
+            return fail("no room beside the window for the pointer");
+        }
+        for (unsigned const button : {1u, 2u, 3u, 3u}) {
+            x.motion(inX, inY);
+            x.button(button, true);
+            x.motion(outX, outY);
+            x.motion(inX, inY);
+            x.motion(outX, outY);
+            x.button(button, false);
+        }
+        x.motion(inX, inY);
+        x.button(1, true);
+        x.focus(window);
+        x.tap(XK_f);
+        if (!xclient::waitFor(STEP_TIME, [&] {
+                Geometry const now = x.geometry(window);
+                return now.width == x.screenWidth && now.height == x.screenHeight;
+            })) {
+            return fail("F did not take the window to full screen");
+        }
+        x.tap(XK_f);
+        if (!xclient::waitFor(STEP_TIME, [&] {
+                Geometry const now = x.geometry(window);
+                return now.x == g.x && now.y == g.y && now.width == g.width &&
+                       now.height == g.height;
+            })) {
+            return fail("F did not bring the window back");
+        }
+        x.motion(outX, outY);
+        x.button(1, false);
+        return true;
+    }
+
     // Sets the fleet by hand and fires at every square until a side has won.
     bool playOneGame(int number) {
         // Turned twice: the ship to set is horizontal again.
