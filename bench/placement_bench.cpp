@@ -15,8 +15,6 @@
 
 namespace {
 
-using bench::Fleet;
-
 unsigned const SEED = 777;
 
 // Where every ship of the fleet stands, to compare two placements.
@@ -38,7 +36,7 @@ std::unique_ptr<Battleships> gameFor(int side, Fleet const& fleet) {
     Human const human;
     Computer const computer(true);
     auto game = std::make_unique<Battleships>(Coord(side, side), human, computer);
-    bench::addFleet(*game, fleet);
+    addFleet(*game, fleet);
     game->player0->addFields(game->size);
     game->player0->addShips(game->ships, game->shipsCount);
     return game;
@@ -112,7 +110,7 @@ template <typename Start> int grow(Start start) {
     Human const human;
     Computer const computer(true);
     Battleships game(Coord(1, 1), human, computer);
-    bench::addFleet(game, GROWTH_FLEET);
+    addFleet(game, GROWTH_FLEET);
     std::srand(SEED);
     start(game);
     return game.size.x;

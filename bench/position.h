@@ -20,21 +20,12 @@
 #include "coord.h"
 #include "cout_capture.h"
 #include "field.h"
+#include "fleet.h"
 #include "human.h"
 #include "player.h"
 #include "ship.h"
 
 namespace bench {
-
-// Numbers of carriers, battleships, submarines and destroyers.
-struct Fleet {
-    int aircraft;
-    int battleships;
-    int submarines;
-    int destroyers;
-
-    int count() const { return aircraft + battleships + submarines + destroyers; }
-};
 
 // The fleet used on a board of the given side: the default fleet on the
 // default board, twice it at 30x30, and from 100x100 on the largest fleet the
@@ -47,26 +38,6 @@ inline Fleet fleetFor(int side) {
         return {4, 6, 8, 6};
     }
     return {17, 25, 33, 25};
-}
-
-// Adds the fleet's templates to the game, biggest kind first.
-inline void addFleet(Battleships& game, Fleet const& fleet) {
-    Aircraft const aircraft;
-    Battleship const battleship;
-    Submarine const submarine;
-    Destroyer const destroyer;
-    for (int i = 0; i < fleet.aircraft; ++i) {
-        game.addShip(aircraft);
-    }
-    for (int i = 0; i < fleet.battleships; ++i) {
-        game.addShip(battleship);
-    }
-    for (int i = 0; i < fleet.submarines; ++i) {
-        game.addShip(submarine);
-    }
-    for (int i = 0; i < fleet.destroyers; ++i) {
-        game.addShip(destroyer);
-    }
 }
 
 // A game in mid play, plus a stand-in for the person that owns a copy of the

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     match::Setup const setup;
     std::printf("Computer against a person firing at random: %dx%d board, %d aircraft carriers, "
                 "%d battleships, %d submarines, %d destroyers\n",
-                setup.board.x, setup.board.y, setup.carriers, setup.battleships, setup.submarines,
-                setup.destroyers);
+                setup.board.x, setup.board.y, setup.fleet.carriers, setup.fleet.battleships,
+                setup.fleet.submarines, setup.fleet.destroyers);
     std::printf("%d games per difficulty, seeds %u to %u\n\n", games, first,
                 first + static_cast<unsigned>(games) - 1);
     std::printf("| difficulty | shots to sink the fleet: mean | median | 90th percentile | worst | "

@@ -29,7 +29,10 @@ class Battleships {
     // grows while it does not fit), the person's fleet unplaced.
     void newGame();
     // The person's shot at the square and the computer's answer; false only
-    // when the computer could not move.
+    // when the computer could not move. For an automatic first player (one
+    // whose Player::play(Player*) moves by itself) the loop goes on, each of
+    // its shots answered, until one side has won: one call plays a whole game,
+    // and the square is used only when that player cannot move by itself.
     bool play(Player* player, Coord c);
     // Shows the winner's unsunk ships on the loser's picture of the enemy board.
     void showShips(Player* winning, Player* losing);

@@ -15,9 +15,8 @@ Display* g_display = nullptr;
 // Runs at process exit, whichever way it comes.
 static void afterExit() {
     std::cout << "Exiting Battleship game..." << std::endl;
-    if (g_game != nullptr) {
-        delete g_game;
-    }
+    // Either may still be null when the process ends during start-up.
+    delete g_game;
     delete g_display;
 }
 

@@ -12,6 +12,7 @@
 
 #include "battleships.h"
 #include "computer.h"
+#include "fleet.h"
 #include "game_checks.h"
 #include "human.h"
 #include "ship.h"
@@ -20,13 +21,6 @@ namespace {
 
 using game_checks::CoutCapture;
 using game_checks::TurnWatch;
-
-struct Fleet {
-    int carriers;
-    int battleships;
-    int submarines;
-    int destroyers;
-};
 
 struct SoakGame {
     Coord size;
@@ -40,22 +34,6 @@ struct Outcome {
     int winner = -1; // 0 the person, 1 the computer
     int expansions = 0;
 };
-
-// Adds the fleet's templates, biggest kind first.
-void addFleet(Battleships& game, Fleet const& fleet) {
-    for (int i = 0; i < fleet.carriers; ++i) {
-        game.addShip(Aircraft());
-    }
-    for (int i = 0; i < fleet.battleships; ++i) {
-        game.addShip(Battleship());
-    }
-    for (int i = 0; i < fleet.submarines; ++i) {
-        game.addShip(Submarine());
-    }
-    for (int i = 0; i < fleet.destroyers; ++i) {
-        game.addShip(Destroyer());
-    }
-}
 
 // Sets the person's fleet at random; random placement may fail on a crowded
 // board, so it is retried, and as a last resort the computer's own layout

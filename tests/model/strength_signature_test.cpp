@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../../bench/match.h"
 #include "computer.h"
 #include "literal_computer.h"
+#include "match.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "coord.h"
 #include "display.h"
 #include "field.h"
+#include "fleet.h"
 #include "human.h"
 #include "player.h"
 #include "ship.h"
@@ -138,26 +139,6 @@ class Frame {
     int height;
     std::vector<unsigned char> data;
 };
-
-// The fleet of a default game, biggest kind first.
-inline void addFleet(Battleships& game) {
-    int const aircraft = 2;
-    int const battleships = 3;
-    int const submarines = 4;
-    int const destroyers = 3;
-    for (int i = 0; i < aircraft; ++i) {
-        game.addShip(Aircraft());
-    }
-    for (int i = 0; i < battleships; ++i) {
-        game.addShip(Battleship());
-    }
-    for (int i = 0; i < submarines; ++i) {
-        game.addShip(Submarine());
-    }
-    for (int i = 0; i < destroyers; ++i) {
-        game.addShip(Destroyer());
-    }
-}
 
 // A started game of the given size: the person against a Hard computer.
 inline std::unique_ptr<Battleships> makeGame(Coord const& size) {

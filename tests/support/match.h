@@ -1,5 +1,5 @@
-#ifndef BATTLESHIPS_BENCH_MATCH_H
-#define BATTLESHIPS_BENCH_MATCH_H
+#ifndef BATTLESHIPS_TESTS_MATCH_H
+#define BATTLESHIPS_TESTS_MATCH_H
 
 // Seeded games of the computer against a scripted person who fires at random
 // squares not fired at before, and the figures of the computer's strength
@@ -19,6 +19,7 @@
 #include "coord.h"
 #include "cout_capture.h"
 #include "field.h"
+#include "fleet.h"
 #include "human.h"
 #include "player.h"
 #include "ship.h"
@@ -28,10 +29,7 @@ namespace match {
 // The board and the fleet of every game, added biggest kind first.
 struct Setup {
     Coord board{14, 14};
-    int carriers = 2;
-    int battleships = 3;
-    int submarines = 4;
-    int destroyers = 3;
+    Fleet fleet;
 };
 
 // One seeded game.
@@ -92,18 +90,7 @@ inline Record playSeed(Player const& computer, unsigned seed, Setup const& setup
     Record record;
     Human const person;
     Battleships game(setup.board, person, computer);
-    for (int i = 0; i < setup.carriers; ++i) {
-        game.addShip(Aircraft());
-    }
-    for (int i = 0; i < setup.battleships; ++i) {
-        game.addShip(Battleship());
-    }
-    for (int i = 0; i < setup.submarines; ++i) {
-        game.addShip(Submarine());
-    }
-    for (int i = 0; i < setup.destroyers; ++i) {
-        game.addShip(Destroyer());
-    }
+    addFleet(game, setup.fleet);
     game.newGame();
     record.expanded = game.size != setup.board;
     while (!game.player0->loadShips()) {

@@ -1,0 +1,38 @@
+#ifndef BATTLESHIPS_TESTS_FLEET_H
+#define BATTLESHIPS_TESTS_FLEET_H
+
+// The fleet of a game as four counts, and its templates handed to the game
+// biggest kind first, as start-up does. Shared by the tests and the
+// benchmarks, which set up their games the same way.
+
+#include "battleships.h"
+#include "ship.h"
+
+// Numbers of aircraft carriers, battleships, submarines and destroyers; the
+// default is the default game's fleet.
+struct Fleet {
+    int carriers = 2;
+    int battleships = 3;
+    int submarines = 4;
+    int destroyers = 3;
+
+    int count() const { return carriers + battleships + submarines + destroyers; }
+};
+
+// Adds the fleet's templates to the game, biggest kind first.
+inline void addFleet(Battleships& game, Fleet const& fleet = Fleet()) {
+    for (int i = 0; i < fleet.carriers; ++i) {
+        game.addShip(Aircraft());
+    }
+    for (int i = 0; i < fleet.battleships; ++i) {
+        game.addShip(Battleship());
+    }
+    for (int i = 0; i < fleet.submarines; ++i) {
+        game.addShip(Submarine());
+    }
+    for (int i = 0; i < fleet.destroyers; ++i) {
+        game.addShip(Destroyer());
+    }
+}
+
+#endif
