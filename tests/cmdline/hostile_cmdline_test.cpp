@@ -25,15 +25,7 @@
 
 namespace {
 
-using driver::Board;
-using driver::BOARD;
-using driver::CLEAR;
-using driver::GameProcess;
-using driver::Image;
-using driver::Layout;
-using driver::Rect;
-using driver::WindowId;
-using driver::XScreen;
+using namespace driver;
 
 int32_t const HARD = 1;
 

@@ -242,6 +242,19 @@ std::string GameProcess::howEnded() const {
     return "unknown";
 }
 
+std::string GameProcess::uncleanEnd(std::string const& action, double seconds, bool closingLine) {
+    if (!waitForExit(seconds)) {
+        return action + " did not end the program";
+    }
+    if (!exitedWith(0)) {
+        return action + " ended the program with " + howEnded();
+    }
+    if (closingLine && lastLine() != "Exiting Battleship game...") {
+        return "the last line written is \"" + lastLine() + "\"";
+    }
+    return "";
+}
+
 std::string loadedLibrary(char const* part) {
     struct Search {
         char const* part;

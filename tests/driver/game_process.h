@@ -67,6 +67,12 @@ class GameProcess {
     bool exitedWith(int code) const { return ended && signalNumber == 0 && exitCode == code; }
     // How the process ended, in words.
     std::string howEnded() const;
+    // Waits up to `seconds` for the end that the action named (a key, a close
+    // request) asked for, and says what was wrong with it: the process still
+    // runs, or ended otherwise than with status 0, or (when `closingLine`)
+    // wrote another last line than "Exiting Battleship game...". Empty when
+    // it ended cleanly.
+    std::string uncleanEnd(std::string const& action, double seconds, bool closingLine = true);
 
     pid_t getPid() const { return pid; }
 

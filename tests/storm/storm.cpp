@@ -24,12 +24,7 @@
 
 namespace {
 
-using driver::CLEAR;
-using driver::GameProcess;
-using driver::Key;
-using driver::Rect;
-using driver::WindowId;
-using driver::XScreen;
+using namespace driver;
 
 // The size a window is given to see whether the program draws it anew.
 int const PROBE_WIDTH = 400;
@@ -77,16 +72,8 @@ class Storm {
         x.focus(window);
         x.motion(400, 400);
         x.tap(XK_q);
-        if (!game.waitForExit(ANSWER_TIME)) {
-            return fail("Q did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("Q ended the program with " + game.howEnded());
-        }
-        if (game.lastLine() != "Exiting Battleship game...") {
-            return fail("the last line written is \"" + game.lastLine() + "\"");
-        }
-        return true;
+        std::string const fault = game.uncleanEnd("Q", ANSWER_TIME);
+        return fault.empty() || fail(fault);
     }
 
     Counts const& getCounts() const { return counts; }

@@ -28,26 +28,25 @@ using ::CoutCapture;
 
 using ::countLines;
 
-// The squares of a board that hold a ship.
-inline int shipSquares(Field const& board) {
+// The squares of a board for which test(column, row) holds.
+template <typename Test> int countSquares(Field const& board, Test const& test) {
     int n = 0;
     for (int y = 0; y < board.height; ++y) {
         for (int x = 0; x < board.width; ++x) {
-            n += board.getShip(x, y) != nullptr ? 1 : 0;
+            n += test(x, y) ? 1 : 0;
         }
     }
     return n;
 }
 
+// The squares of a board that hold a ship.
+inline int shipSquares(Field const& board) {
+    return countSquares(board, [&](int x, int y) { return board.getShip(x, y) != nullptr; });
+}
+
 // The squares of a board that have been fired at.
 inline int firedSquares(Field const& board) {
-    int n = 0;
-    for (int y = 0; y < board.height; ++y) {
-        for (int x = 0; x < board.width; ++x) {
-            n += board.get(x, y) != CELL_EMPTY ? 1 : 0;
-        }
-    }
-    return n;
+    return countSquares(board, [&](int x, int y) { return board.get(x, y) != CELL_EMPTY; });
 }
 
 // A square written as "(x, y)".

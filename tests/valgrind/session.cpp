@@ -20,13 +20,7 @@
 
 namespace {
 
-using driver::Board;
-using driver::BOARD;
-using driver::GameProcess;
-using driver::Layout;
-using driver::Rect;
-using driver::WindowId;
-using driver::XScreen;
+using namespace driver;
 
 // Everything runs slowly under a memory checker.
 double const START_TIME = 600.0;
@@ -118,16 +112,8 @@ class Session {
     bool quit() {
         x.focus(window);
         x.tap(XK_q);
-        if (!game.waitForExit(STEP_TIME)) {
-            return fail("Q did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("the program ended with " + game.howEnded());
-        }
-        if (game.lastLine() != "Exiting Battleship game...") {
-            return fail("the last line written is \"" + game.lastLine() + "\"");
-        }
-        return true;
+        std::string const fault = game.uncleanEnd("Q", STEP_TIME);
+        return fault.empty() || fail(fault);
     }
 
     // The right board is drawn only once the person's fleet is complete.

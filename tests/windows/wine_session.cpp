@@ -27,18 +27,7 @@
 
 namespace {
 
-using driver::Board;
-using driver::BOARD;
-using driver::CLEAR;
-using driver::GameProcess;
-using driver::Image;
-using driver::Key;
-using driver::Layout;
-using driver::Point;
-using driver::Rect;
-using driver::Rgb;
-using driver::WindowId;
-using driver::XScreen;
+using namespace driver;
 
 int const SIDE = 5;
 // wine starts slowly the first time it runs in a prefix.
@@ -236,11 +225,10 @@ class Session {
 
     // The program ends, with status 0, after the action named.
     bool endsCleanly(std::string const& action) {
-        if (!game.waitForExit(STEP_TIME)) {
-            return fail(action + " did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("after " + action + " the program ended with " + game.howEnded());
+        // The console lines are checked apart: wine may end them with CR LF.
+        std::string const fault = game.uncleanEnd(action, STEP_TIME, false);
+        if (!fault.empty()) {
+            return fail(fault);
         }
         return step(action + ": exit status 0");
     }
