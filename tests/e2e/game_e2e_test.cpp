@@ -641,7 +641,7 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
         screen.ungrabServer();
         ASSERT_TRUE(game->waitForExit(30)) << "the game goes on without its window";
         checkCleanExit();
-        EXPECT_EQ(std::string::npos, game->err().find("X Error")) << game->err();
+        EXPECT_TRUE(game->err().find("X Error") == std::string::npos) << game->err();
         ASSERT_FALSE(HasFatalFailure());
     }
 }
