@@ -19,19 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "x_client.h"
-// The input extension's header, through XTest's, defines COUNT as a macro.
-#undef COUNT
+#include "driver.h"
+#include "lines.h"
 #include "settings.h"
 
 namespace {
 
-using xclient::BOARD;
-using xclient::CLEAR;
-using xclient::Game;
-using xclient::Geometry;
-using xclient::Layout;
-using xclient::X;
+using namespace driver;
 
 int32_t const HARD = 1;
 
@@ -230,12 +224,15 @@ TEST_P(HostileCommandLine, ReadsTheSettingsOfTheRow) {
 }
 
 // The middles of the runs of pixels that are not the board's white along a
-// strip starting at the given window coordinate: the grid lines crossed.
-std::vector<float> linesCrossed(std::vector<long> const& strip, int start) {
+// strip (one row or one column of pixels) starting at the given window
+// coordinate: the grid lines crossed.
+std::vector<float> linesCrossed(Image const& strip, int start) {
     std::vector<float> lines;
     int runStart = -1;
-    for (size_t i = 0; i <= strip.size(); ++i) {
-        bool const line = i < strip.size() && strip[i] != BOARD;
+    int const length = strip.getWidth() * strip.getHeight();
+    bool const across = strip.getHeight() == 1;
+    for (int i = 0; i <= length; ++i) {
+        bool const line = i < length && (across ? strip.at(i, 0) : strip.at(0, i)) != BOARD;
         if (line && runStart < 0) {
             runStart = static_cast<int>(i);
         } else if (!line && runStart >= 0) {
@@ -263,15 +260,17 @@ bool gridMatches(std::vector<float> const& lines, float origin, float square, in
 
 // Whether the left board shows `columns` x `rows` squares: the inner grid
 // lines along its last row and down its last column, past the label bands.
-bool showsGrid(X& x, Window w, Layout const& b, int columns, int rows, std::string& seen) {
+bool showsGrid(XScreen const& x, WindowId w, Layout const& b, int columns, int rows,
+               std::string& seen) {
     int const x0 = static_cast<int>(b.left + b.squareWidth) + 3;
     int const x1 = static_cast<int>(b.left + b.fieldWidth) - 3;
     int const y0 = static_cast<int>(b.top + b.squareHeight) + 3;
     int const y1 = static_cast<int>(b.top + b.fieldHeight) - 3;
     int const lastRow = static_cast<int>(b.top + b.fieldHeight - b.squareHeight / 2);
     int const lastColumn = static_cast<int>(b.left + b.fieldWidth - b.squareWidth / 2);
-    std::vector<float> const across = linesCrossed(x.pixels(w, x0, lastRow, x1 - x0, 1), x0);
-    std::vector<float> const down = linesCrossed(x.pixels(w, lastColumn, y0, 1, y1 - y0), y0);
+    std::vector<float> const across = linesCrossed(x.capture(w, Rect{x0, lastRow, x1 - x0, 1}), x0);
+    std::vector<float> const down =
+        linesCrossed(x.capture(w, Rect{lastColumn, y0, 1, y1 - y0}), y0);
     seen = std::to_string(across.size()) + " lines across and " + std::to_string(down.size()) +
            " down";
     return gridMatches(across, b.left, b.squareWidth, columns) &&
@@ -280,19 +279,21 @@ bool showsGrid(X& x, Window w, Layout const& b, int columns, int rows, std::stri
 
 TEST_P(HostileCommandLine, StartsAndQuitsCleanly) {
     Row const& row = GetParam();
-    X x;
+    XScreen x;
+    ASSERT_EQ("", x.problem());
     x.motion(0, 0); // outside the window: no square is outlined under the mouse
     std::vector<std::string> command = {BS_GAME_BINARY};
     command.insert(command.end(), row.args.begin(), row.args.end());
-    Game game(command, std::string(BS_OUTPUT_PREFIX) + "-" + row.name);
-
-    Window const window = x.waitForGame(120);
-    ASSERT_NE(window, 0u) << "no window; " << game.howEnded() << "\n" << game.err();
-    ASSERT_TRUE(xclient::waitFor(
-        60, [&] { return game.out().find("Rendering game...") != std::string::npos; }));
+    driver::StartedGame const started =
+        driver::startGame(x, command, driver::gameEnvironment(false),
+                          std::string(BS_OUTPUT_PREFIX) + "-" + row.name, 120);
+    GameProcess& game = *started.process;
+    WindowId const window = started.window;
+    ASSERT_NE(window, 0u) << started.problem << "\n" << game.err();
+    ASSERT_EQ("", started.problem);
 
     // The console up to the event loop, in its order.
-    std::vector<std::string> const lines = xclient::lines(game.out());
+    std::vector<std::string> const lines = splitLines(game.out());
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Starting Battleship game...");
     EXPECT_EQ(lines[1],
@@ -318,12 +319,13 @@ TEST_P(HostileCommandLine, StartsAndQuitsCleanly) {
     int const columns = row.settings[Settings::WIDTH] + expansions;
     int const rows = row.settings[Settings::HEIGHT] + expansions;
     std::string grid;
-    Layout layout(x.geometry(window), columns, rows);
+    auto geometry = [&] { return x.geometry(window).value_or(Rect{0, 0, 0, 0}); };
+    Layout layout = Layout::of(geometry(), columns, rows);
     bool const countable = layout.squareWidth >= 4.0f && layout.squareHeight >= 4.0f;
-    bool const drawn = xclient::waitFor(30, [&] {
-        Geometry const g = x.geometry(window);
-        layout = Layout(g, columns, rows);
-        if (x.pixel(window, g.width - 3, g.height - 3) != CLEAR) {
+    bool const drawn = driver::waitFor(30, [&] {
+        Rect const g = geometry();
+        layout = Layout::of(g, columns, rows);
+        if (x.pixel(window, {g.width - 3, g.height - 3}) != CLEAR) {
             return false;
         }
         return !countable || showsGrid(x, window, layout, columns, rows, grid);
@@ -333,10 +335,10 @@ TEST_P(HostileCommandLine, StartsAndQuitsCleanly) {
 
     x.focus(window);
     x.tap(XK_q);
-    ASSERT_TRUE(game.waitExit(60)) << "Q did not end the program";
+    ASSERT_TRUE(game.waitForExit(60)) << "Q did not end the program";
     EXPECT_TRUE(game.exitedWith(0)) << game.howEnded();
     EXPECT_EQ(game.lastLine(), "Exiting Battleship game...");
-    EXPECT_FALSE(xclient::hasSanitizerReport(game.err())) << game.err();
+    EXPECT_FALSE(driver::hasSanitizerReport(game.err())) << game.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileCommandLine, ::testing::ValuesIn(ROWS),

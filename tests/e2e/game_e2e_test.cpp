@@ -1,14 +1,14 @@
 // End-to-end tests: the built game binary in a child process on the X display
-// named by DISPLAY (a 1920x1080 Xvfb without a window manager), driven by
-// XTest mouse and key events through xdotool and checked through its console
-// lines and through the pixels of its window read back from the X server.
+// named by DISPLAY (a 1920x1080 Xvfb of the test's own, without a window
+// manager), driven by real mouse and key events (XTEST) and checked through
+// its console lines and through the pixels of its window read back from the
+// X server.
 
 #include <gtest/gtest.h>
 
-#include <link.h>
+#include <X11/keysym.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -21,15 +21,13 @@
 #include <thread>
 #include <vector>
 
-#include "board_view.h"
-#include "game_process.h"
-#include "x_screen.h"
+#include "driver.h"
 
 using namespace std::chrono_literals;
+using namespace driver;
 
 namespace {
 
-char const* const TITLE = "Battleship game";
 char const* const EXPANDED = "Field was expanded +1.";
 char const* const EXITING = "Exiting Battleship game...";
 char const* const PERSON_WON = "Player #0 won.";
@@ -42,7 +40,6 @@ Rect const WINDOWED = {160, 70, 1599, 899};
 Rect const FULL_SCREEN = {0, 0, 1920, 1080};
 Rgb const GOOD_FRAME = {75, 93, 232};
 Rgb const WARNING_FRAME = {232, 93, 75};
-Rgb const CLEAR = {39, 78, 161};
 
 // Whether a file exists at the path.
 bool fileExists(std::string const& path) {
@@ -50,60 +47,25 @@ bool fileExists(std::string const& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
-// The path of a shared library loaded into this process whose name contains the text.
-std::string loadedLibrary(char const* part) {
-    struct Search {
-        char const* part;
-        std::string found;
-    } search{part, std::string()};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name != nullptr &&
-                std::string(info->dlpi_name).find(s->part) != std::string::npos) {
-                s->found = info->dlpi_name;
-                return 1;
-            }
-            return 0;
-        },
-        &search);
-    return search.found;
-}
-
-// The game binary under test: the one CMake built, unless BS_GAME names another.
-std::string gameBinary() {
+// The command that starts the game binary under test (the one CMake built,
+// unless BS_GAME names another) with the arguments.
+std::vector<std::string> gameCommand(std::vector<std::string> const& args) {
     char const* override = std::getenv("BS_GAME");
-    return override != nullptr ? override : BS_GAME_BINARY;
+    std::vector<std::string> command = {override != nullptr ? override : BS_GAME_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
 }
 
-// The environment of a game run. A sanitized build of the game gets the
-// sanitizer runtime preloaded first (a preloaded library must not come before
-// it) and Mesa's software driver preloaded, so that the driver, which Mesa
-// unloads while the process exits, is still known by name when the leak check
-// runs after that and its own allocations can be suppressed. A fake time
-// freezes the clock, and with it the seed the game takes from the time.
-GameProcess::Environment gameEnvironment(std::optional<std::string> const& fakeTime) {
-    std::vector<std::string> preload;
-    std::string const sanitizer = loadedLibrary("libasan.so");
-    if (!sanitizer.empty()) {
-        preload.push_back(sanitizer);
-        if (fileExists(BS_MESA_DRIVER)) {
-            preload.push_back(BS_MESA_DRIVER);
-        }
+// The environment of a game run: a sanitized build keeps its leak check at
+// exit (see driver::gameEnvironment). A fake time freezes the clock, and with
+// it the seed the game takes from the time.
+GameProcess::Environment gameEnvironmentAt(std::optional<std::string> const& fakeTime) {
+    if (!fakeTime) {
+        return gameEnvironment(true);
     }
-    GameProcess::Environment env;
-    if (fakeTime) {
-        preload.push_back(BS_LIBFAKETIME);
-        env["FAKETIME"] = *fakeTime;
-        env["FAKETIME_NO_CACHE"] = "1";
-    }
-    if (!preload.empty()) {
-        std::string joined;
-        for (std::string const& p : preload) {
-            joined += (joined.empty() ? "" : ":") + p;
-        }
-        env["LD_PRELOAD"] = joined;
-    }
+    GameProcess::Environment env = gameEnvironment(true, {BS_LIBFAKETIME});
+    env["FAKETIME"] = *fakeTime;
+    env["FAKETIME_NO_CACHE"] = "1";
     return env;
 }
 
@@ -114,23 +76,6 @@ std::string joinLines(std::vector<std::string> const& lines) {
         text << "  | " << line << "\n";
     }
     return text.str();
-}
-
-// A report of a sanitizer in the game's standard error.
-bool hasSanitizerReport(std::string const& errors) {
-    return errors.find("Sanitizer") != std::string::npos ||
-           errors.find("runtime error:") != std::string::npos;
-}
-
-// Whether both rectangles have the same position and size.
-bool sameRect(Rect const& a, Rect const& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-// A rectangle as WxH at (x,y).
-std::string describe(Rect const& r) {
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at (" +
-           std::to_string(r.x) + "," + std::to_string(r.y) + ")";
 }
 
 // One game run with its window: start, input, screenshots read as boards.
@@ -145,12 +90,13 @@ class GameWindowTest : public ::testing::Test {
 
     // Checks the display and parks the pointer.
     void SetUp() override {
-        ASSERT_TRUE(screen.isOpen()) << "cannot open the X display named by DISPLAY";
+        ASSERT_EQ("", screen.problem());
         Rect const root = screen.rootSize();
         ASSERT_TRUE(root.width == 1920 && root.height == 1080)
             << "the tests expect a 1920x1080 screen, DISPLAY has " << describe(root);
         // Keep the pointer off the place where the window opens.
-        ASSERT_TRUE(XScreen::xdotool("mousemove --sync 1 1"));
+        screen.motion(1, 1);
+        screen.sync();
     }
 
     // Quits a game still running; after a failure, keeps the last screenshot and the output.
@@ -167,7 +113,7 @@ class GameWindowTest : public ::testing::Test {
             }
             std::cerr << "game output:\n"
                       << joinLines(game->lines()) << "game errors:\n"
-                      << game->errorOutput() << "\n";
+                      << game->err() << "\n";
         }
     }
 
@@ -178,31 +124,15 @@ class GameWindowTest : public ::testing::Test {
             ASSERT_TRUE(fileExists(BS_LIBFAKETIME))
                 << "libfaketime not found (scripts/install-deps test installs it)";
         }
-        std::vector<WindowId> const before = screen.windowsNamed(TITLE);
         initialColumns = args.size() > 0 ? std::stoi(args[0]) : 14;
         initialRows = args.size() > 1 ? std::stoi(args[1]) : 14;
-        // A busy X server may refuse a connection for a moment; the game then ends
-        // at once saying so, and is started again.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            game = std::make_unique<GameProcess>(gameBinary(), args, gameEnvironment(fakeTime));
-            if (!game->waitForLine({"Rendering game..."}, 30s).empty() ||
-                game->errorOutput().find("failed to open display") == std::string::npos) {
-                break;
-            }
-        }
+        StartedGame started =
+            startGame(screen, gameCommand(args), gameEnvironmentAt(fakeTime), "", 40);
+        game = std::move(started.process);
+        window = started.window;
         ASSERT_EQ(1, game->countLines("Rendering game..."))
-            << "the game did not reach its event loop";
-        window = 0;
-        auto const deadline = std::chrono::steady_clock::now() + 10s;
-        while (window == 0 && std::chrono::steady_clock::now() < deadline) {
-            for (WindowId w : screen.windowsNamed(TITLE)) {
-                if (std::find(before.begin(), before.end(), w) == before.end()) {
-                    window = w;
-                }
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_NE(0u, window) << "no new window titled \"" << TITLE << "\" appeared";
+            << "the game did not reach its event loop: " << started.problem;
+        ASSERT_NE(0u, window) << started.problem;
         screen.raiseAndFocus(window);
         ASSERT_TRUE(waitForView([](BoardView const& v) { return v.isEmpty(Board::Own, 0, 0); }))
             << "the first frame was not drawn";
@@ -222,20 +152,7 @@ class GameWindowTest : public ::testing::Test {
     // the window off the screen read as black.
     BoardView view() {
         Rect const r = windowRect();
-        Rect const root = screen.rootSize();
-        int const x0 = std::max(r.x, 0);
-        int const y0 = std::max(r.y, 0);
-        int const x1 = std::min(r.x + r.width, root.width);
-        int const y1 = std::min(r.y + r.height, root.height);
-        lastImage = Image(r.width, r.height);
-        if (x1 > x0 && y1 > y0) {
-            Image const visible = screen.capture(Rect{x0, y0, x1 - x0, y1 - y0});
-            for (int y = 0; y < visible.getHeight(); ++y) {
-                for (int x = 0; x < visible.getWidth(); ++x) {
-                    lastImage.set(x0 - r.x + x, y0 - r.y + y, visible.at(x, y));
-                }
-            }
-        }
+        lastImage = screen.windowShot(window);
         return BoardView(lastImage, Layout::of(r.width, r.height, columns(), rows()), columns(),
                          rows());
     }
@@ -258,8 +175,7 @@ class GameWindowTest : public ::testing::Test {
     bool waitForGeometry(Rect const& wanted, bool sizeOnly = false) {
         auto const deadline = std::chrono::steady_clock::now() + 10s;
         auto matches = [&](Rect const& r) {
-            return sizeOnly ? r.width == wanted.width && r.height == wanted.height
-                            : sameRect(r, wanted);
+            return sizeOnly ? r.width == wanted.width && r.height == wanted.height : r == wanted;
         };
         while (!matches(windowRect())) {
             if (std::chrono::steady_clock::now() > deadline) {
@@ -278,7 +194,7 @@ class GameWindowTest : public ::testing::Test {
         bool held = false;
         while (std::chrono::steady_clock::now() < deadline) {
             auto const now = std::chrono::steady_clock::now();
-            if (!sameRect(windowRect(), wanted)) {
+            if (windowRect() != wanted) {
                 held = false;
             } else if (!held) {
                 held = true;
@@ -291,37 +207,54 @@ class GameWindowTest : public ::testing::Test {
         return false;
     }
 
-    // The xdotool words that move the pointer to the middle of a square.
-    std::string moveWords(Board board, int column, int row) const {
+    // The middle of a square, on the screen.
+    Point squareOnScreen(Board board, int column, int row) const {
         Rect const r = windowRect();
-        Layout const l = Layout::of(r.width, r.height, columns(), rows());
-        auto const [x, y] = l.centre(board, column, row);
-        // No --sync: it waits for a movement that never comes when the pointer is already
-        // there. The server keeps the order of the events anyway.
-        return "mousemove " + std::to_string(r.x + x) + " " + std::to_string(r.y + y);
+        Point const p = Layout::of(r.width, r.height, columns(), rows()).centre(board, column, row);
+        return Point{r.x + p.x, r.y + p.y};
     }
 
-    // Runs xdotool on the window, raised and focused first.
-    void input(std::string const& args) {
+    // Input goes to the window raised and focused first, as a person's would.
+    // Moves the pointer to a point of the screen.
+    void moveTo(Point const& p) {
         screen.raiseAndFocus(window);
-        ASSERT_TRUE(XScreen::xdotool(args)) << "xdotool " << args;
+        screen.motion(p.x, p.y);
     }
 
     // Moves the pointer to the middle of a square.
-    void moveTo(Board board, int column, int row) { input(moveWords(board, column, row)); }
+    void moveTo(Board board, int column, int row) { moveTo(squareOnScreen(board, column, row)); }
 
-    // Clicks a square with a button: 1 left, 2 middle, 3 right.
-    void click(Board board, int column, int row, int button = 1) {
-        input(moveWords(board, column, row) + " click " + std::to_string(button));
+    // Presses or releases a button where the pointer is: 1 left, 2 middle, 3 right.
+    void button(unsigned number, bool down) {
+        screen.raiseAndFocus(window);
+        screen.button(number, down);
     }
 
-    // Types a key (an xdotool key name) into the window.
-    void key(std::string const& name) { input("key " + name); }
+    // Clicks a square with a button.
+    void click(Board board, int column, int row, unsigned number = 1) {
+        moveTo(board, column, row);
+        screen.button(number, true);
+        screen.button(number, false);
+    }
+
+    // Types a key into the window.
+    void key(Key sym) { typeKeys(sym, 1, 0); }
+
+    // Types a key the given number of times, a stroke every `delay` milliseconds.
+    void typeKeys(Key sym, int strokes, int delay) {
+        screen.raiseAndFocus(window);
+        for (int i = 0; i < strokes; ++i) {
+            screen.key(sym, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay / 2));
+            screen.key(sym, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay - delay / 2));
+        }
+    }
 
     // Presses Q and checks the clean end.
     void quitAndCheck() {
-        key("q");
-        ASSERT_TRUE(game->waitForExit(30s)) << "the game did not end after Q";
+        key(XK_q);
+        ASSERT_TRUE(game->waitForExit(30)) << "the game did not end after Q";
         checkCleanExit();
     }
 
@@ -332,12 +265,12 @@ class GameWindowTest : public ::testing::Test {
         std::vector<std::string> const lines = game->lines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(EXITING, lines.back());
-        EXPECT_FALSE(hasSanitizerReport(game->errorOutput())) << game->errorOutput();
+        EXPECT_FALSE(hasSanitizerReport(game->err())) << game->err();
     }
 
     // Sets the whole fleet with S and waits for the shooting layout.
     void setFleetWithS() {
-        key("s");
+        key(XK_s);
         ASSERT_TRUE(waitForView([](BoardView const& v) {
             return v.count(Board::Enemy, &BoardView::isEmpty) == 64;
         })) << "the right board did not appear after S";
@@ -394,7 +327,7 @@ TEST_F(GameWindowTest, WindowTitleSizeAndPlacingLayout) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(std::optional<std::string>(TITLE), screen.title(window));
     Rect const r = windowRect();
-    EXPECT_TRUE(sameRect(WINDOWED, r)) << describe(r);
+    EXPECT_EQ(WINDOWED, r) << describe(r);
 
     BoardView const v = view();
     EXPECT_EQ(64, v.count(Board::Own, &BoardView::isEmpty));
@@ -414,14 +347,14 @@ TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
     ASSERT_FALSE(HasFatalFailure());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
-        key("f");
+        key(XK_f);
         // The whole screen, from its corner, also with no window manager to help.
         ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
         ASSERT_TRUE(waitForView([](BoardView const& v) {
             return v.count(Board::Own, &BoardView::isEmpty) == 64;
         })) << "the boards were not laid out for the full screen";
 
-        key("f");
+        key(XK_f);
         ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
         ASSERT_TRUE(waitForView([](BoardView const& v) {
             return v.count(Board::Own, &BoardView::isEmpty) == 64;
@@ -438,14 +371,14 @@ TEST_F(GameWindowTest, FastDoubleFKeepsFullScreenInStep) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         // Sent to the window in one burst, so that both reach the program in one
         // batch of events.
-        input("key --window " + std::to_string(window) + " --delay 0 f f");
+        typeKeys(XK_f, 2, 0);
         // Both toggles are done once the window has been back at its windowed size
         // after having been full screen; give the second one time to land.
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
-        key("f");
+        key(XK_f);
         ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
-        key("f");
+        key(XK_f);
         ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
     }
 }
@@ -460,12 +393,7 @@ TEST_F(GameWindowTest, FKeyBurstsEndInTheStateTheirCountGives) {
     for (int delay : {0, 10, 25, 50}) {
         for (int count : {3, 5, 6}) {
             SCOPED_TRACE(std::to_string(count) + " F's " + std::to_string(delay) + " ms apart");
-            std::string words = "key --delay " + std::to_string(delay);
-            for (int i = 0; i < count; ++i) {
-                words += " f";
-            }
-            input(words);
-            ASSERT_FALSE(HasFatalFailure());
+            typeKeys(XK_f, count, delay);
             full = full != (count % 2 == 1);
             ASSERT_TRUE(waitForSteadyGeometry(full ? FULL_SCREEN : WINDOWED))
                 << describe(windowRect()) << (full ? ", not the whole screen" : ", not windowed");
@@ -473,7 +401,7 @@ TEST_F(GameWindowTest, FKeyBurstsEndInTheStateTheirCountGives) {
                 return v.count(Board::Own, &BoardView::isEmpty) == 64;
             })) << "the boards were not laid out for the window's size";
 
-            key("f");
+            key(XK_f);
             full = !full;
             ASSERT_TRUE(waitForSteadyGeometry(full ? FULL_SCREEN : WINDOWED))
                 << describe(windowRect()) << ": the F after the burst";
@@ -503,7 +431,7 @@ TEST_F(GameWindowTest, SKeySetsFleetAndShowsComputerBoard) {
     EXPECT_TRUE(after.hasInk(x0, y0, x0 + 100, y1)) << "no \"Ships to destroy:\" heading";
     EXPECT_EQ(0, after.count(Board::Enemy, &BoardView::hasCross));
 
-    key("s");
+    key(XK_s);
     // The outline under the mouse shows that the key has been handled.
     moveTo(Board::Enemy, 4, 4);
     ASSERT_TRUE(
@@ -551,11 +479,10 @@ TEST_F(GameWindowTest, ClicksFireAndComputerAnswers) {
     EXPECT_EQ(fired, marked->squares(Board::Enemy, &BoardView::hasCross));
     EXPECT_EQ(3, marked->count(Board::Own, &BoardView::hasCross)) << "a shot was answered";
 
-    input("mousedown 3");
-    ASSERT_FALSE(HasFatalFailure());
+    button(3, true);
     std::optional<BoardView> const held =
         waitForView([&](BoardView const& v) { return !v.sameBoard(*marked, Board::Own); });
-    input("mouseup 3");
+    button(3, false);
     ASSERT_TRUE(held) << "holding the right button does not show the computer's view";
     ASSERT_TRUE(waitForView([&](BoardView const& v) { return v.sameBoard(*marked, Board::Own); }))
         << "the computer's view stays after the right button is released";
@@ -615,7 +542,7 @@ TEST_F(GameWindowTest, NKeyStartsNewGame) {
         return v.hasCross(Board::Enemy, 6, 5) && v.count(Board::Own, &BoardView::hasCross) == 1;
     }));
 
-    key("n");
+    key(XK_n);
     std::optional<BoardView> const fresh = waitForView([](BoardView const& v) {
         return v.count(Board::Enemy, &BoardView::isEmpty) == 0 &&
                v.count(Board::Own, &BoardView::hasCross) == 0 &&
@@ -642,7 +569,7 @@ TEST_F(GameWindowTest, ClosingTheWindowExitsCleanly) {
     start(SMALL_GAME);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(screen.requestClose(window));
-    ASSERT_TRUE(game->waitForExit(30s)) << "the game did not end when its window was closed";
+    ASSERT_TRUE(game->waitForExit(30)) << "the game did not end when its window was closed";
     checkCleanExit();
 }
 
@@ -653,25 +580,26 @@ TEST_F(GameWindowTest, CrossingTheEdgeWithAButtonHeldLeaksNothing) {
     start(SMALL_GAME);
     ASSERT_FALSE(HasFatalFailure());
     Rect const r = windowRect();
-    std::string const outside = "mousemove " + std::to_string(r.x + r.width + 40) + " " +
-                                std::to_string(r.y + r.height / 2);
-    for (int button = 1; button <= 3; ++button) {
-        SCOPED_TRACE("button " + std::to_string(button));
-        std::string const b = std::to_string(button);
+    Point const outside = {r.x + r.width + 40, r.y + r.height / 2};
+    for (unsigned b = 1; b <= 3; ++b) {
+        SCOPED_TRACE("button " + std::to_string(b));
         // Out and back in, then out again and released there.
-        input(moveWords(Board::Own, 2, 2) + " mousedown " + b + " sleep 0.1 " + outside +
-              " sleep 0.1 " + moveWords(Board::Own, 3, 3) + " sleep 0.1 " + outside +
-              " sleep 0.1 mouseup " + b);
-        ASSERT_FALSE(HasFatalFailure());
+        moveTo(Board::Own, 2, 2);
+        button(b, true);
+        for (Point const& p : {outside, squareOnScreen(Board::Own, 3, 3), outside}) {
+            std::this_thread::sleep_for(100ms);
+            moveTo(p);
+        }
+        std::this_thread::sleep_for(100ms);
+        button(b, false);
         // Held over the window while it goes to full screen and back.
-        input(moveWords(Board::Own, 7, 7) + " mousedown " + b);
-        ASSERT_FALSE(HasFatalFailure());
-        key("f");
+        moveTo(Board::Own, 7, 7);
+        button(b, true);
+        key(XK_f);
         ASSERT_TRUE(waitForSteadyGeometry(FULL_SCREEN)) << describe(windowRect());
-        key("f");
+        key(XK_f);
         ASSERT_TRUE(waitForSteadyGeometry(WINDOWED)) << describe(windowRect());
-        input("mouseup " + b);
-        ASSERT_FALSE(HasFatalFailure());
+        button(b, false);
     }
     // The game took no ship from these clicks outside its board.
     moveTo(Board::Own, 0, 0);
@@ -693,8 +621,8 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
     };
     Case const cases[] = {
         {"a frame", [](XScreen const& s, WindowId w) { s.expose(w); }},
-        {"the F key", [](XScreen const& s, WindowId w) { s.sendKey(w, "f"); }},
-        {"a key that only redraws", [](XScreen const& s, WindowId w) { s.sendKey(w, "x"); }},
+        {"the F key", [](XScreen const& s, WindowId w) { s.sendKey(w, XK_f); }},
+        {"a key that only redraws", [](XScreen const& s, WindowId w) { s.sendKey(w, XK_x); }},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -702,7 +630,7 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
         ASSERT_FALSE(HasFatalFailure());
         // A first key has the game fetch the keyboard's map, a request of its
         // own that would wait for the server below: done beforehand.
-        screen.sendKey(window, "x");
+        screen.sendKey(window, XK_x);
         std::this_thread::sleep_for(300ms);
         // With the server held, the game takes the work in hand but its
         // requests wait; the window is gone by the time they are handled.
@@ -711,10 +639,9 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
         std::this_thread::sleep_for(500ms);
         screen.destroy(window);
         screen.ungrabServer();
-        ASSERT_TRUE(game->waitForExit(30s)) << "the game goes on without its window";
+        ASSERT_TRUE(game->waitForExit(30)) << "the game goes on without its window";
         checkCleanExit();
-        EXPECT_TRUE(game->errorOutput().find("X Error") == std::string::npos)
-            << game->errorOutput();
+        EXPECT_TRUE(game->err().find("X Error") == std::string::npos) << game->err();
         ASSERT_FALSE(HasFatalFailure());
     }
 }
@@ -734,7 +661,7 @@ TEST_F(GameWindowTest, WindowDestroyedWhileIdleLeavesTheGameWaitingQuietly) {
         checkCleanExit();
     } else {
         EXPECT_EQ(before, game->lines());
-        EXPECT_EQ("", game->errorOutput());
+        EXPECT_EQ("", game->err());
         game.reset();
     }
 }
@@ -768,16 +695,13 @@ TEST_F(GameWindowTest, WholeGamePlayedToTheEnd) {
 
     std::string winner;
     for (int row = 0; row < rows() && winner.empty(); ++row) {
-        std::string words;
         for (int column = 0; column < columns(); ++column) {
-            words += moveWords(Board::Enemy, column, row) + " click 1 ";
+            click(Board::Enemy, column, row);
         }
-        input(words);
-        ASSERT_FALSE(HasFatalFailure());
-        winner = game->waitForLine({PERSON_WON, COMPUTER_WON}, 0ms);
+        winner = game->waitForLine({PERSON_WON, COMPUTER_WON}, 0);
     }
     if (winner.empty()) {
-        winner = game->waitForLine({PERSON_WON, COMPUTER_WON}, 10s);
+        winner = game->waitForLine({PERSON_WON, COMPUTER_WON}, 10);
     }
     ASSERT_FALSE(winner.empty()) << "every square was fired at and nobody won";
     EXPECT_EQ(1, game->countLines(PERSON_WON) + game->countLines(COMPUTER_WON));
@@ -795,7 +719,7 @@ TEST_F(GameWindowTest, WholeGamePlayedToTheEnd) {
     ASSERT_TRUE(waitForView(boxShown))
         << "no \"" << (personWon ? "You win!" : "You lose!") << "\" box";
 
-    key("n");
+    key(XK_n);
     ASSERT_TRUE(waitForView([](BoardView const& v) {
         int const cx = v.getImage().getWidth() / 2;
         int const cy = v.getImage().getHeight() / 2;
@@ -822,13 +746,13 @@ TEST(GameWithoutDisplay, EndsWithMessageAndFailureStatus) {
     for (std::optional<std::string> const& display :
          {std::optional<std::string>(), std::optional<std::string>(unused)}) {
         SCOPED_TRACE("DISPLAY " + display.value_or("unset"));
-        GameProcess::Environment env = gameEnvironment(std::nullopt);
+        GameProcess::Environment env = gameEnvironmentAt(std::nullopt);
         env["DISPLAY"] = display;
-        GameProcess game(gameBinary(), SMALL_GAME, env);
-        ASSERT_TRUE(game.waitForExit(30s)) << "the game waits without a display";
+        GameProcess game(gameCommand(SMALL_GAME), env);
+        ASSERT_TRUE(game.waitForExit(30)) << "the game waits without a display";
         EXPECT_EQ(0, game.exitSignal());
         EXPECT_NE(0, game.exitStatus());
-        std::string const errors = game.errorOutput();
+        std::string const errors = game.err();
         EXPECT_NE(std::string::npos, errors.find("display")) << errors;
         EXPECT_FALSE(hasSanitizerReport(errors)) << errors;
         std::vector<std::string> const lines = game.lines();

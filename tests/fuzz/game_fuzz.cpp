@@ -32,6 +32,7 @@
 namespace {
 
 using game_checks::CoutCapture;
+using game_checks::firedSquares;
 using game_checks::where;
 
 enum Action { CLICK, TURN, RANDOM_FLEET, NEW_GAME, AGAIN, FINISH, ACTION_COUNT };
@@ -41,17 +42,6 @@ enum Action { CLICK, TURN, RANDOM_FLEET, NEW_GAME, AGAIN, FINISH, ACTION_COUNT }
     std::fprintf(stderr, "game fault after %s: %s\n", step.c_str(), fault.c_str());
     std::fflush(stderr);
     std::abort();
-}
-
-// Number of squares of the player's own board that have been fired at.
-int firedSquares(Field const& board) {
-    int n = 0;
-    for (int y = 0; y < board.height; ++y) {
-        for (int x = 0; x < board.width; ++x) {
-            n += board.get(x, y) != CELL_EMPTY ? 1 : 0;
-        }
-    }
-    return n;
 }
 
 // Everything written to the output since the given offset.

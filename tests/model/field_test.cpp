@@ -8,9 +8,13 @@
 
 #include "coord.h"
 #include "field.h"
+#include "game_checks.h"
 #include "ship.h"
 
 namespace {
+
+using game_checks::firedSquares;
+using game_checks::shipSquares;
 
 // A destroyer that counts the live objects of its kind, so that the tests can
 // see which copies a board creates and releases.
@@ -38,28 +42,6 @@ std::unique_ptr<Ship> makeShip(int size) {
     default:
         return std::make_unique<Boat>();
     }
-}
-
-// Counts the squares of the board that hold a ship.
-int shipSquares(Field const& field) {
-    int n = 0;
-    for (int y = 0; y < field.height; ++y) {
-        for (int x = 0; x < field.width; ++x) {
-            n += field.getShip(x, y) != nullptr ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-// Counts the squares of the board whose cell state is not 0.
-int firedSquares(Field const& field) {
-    int n = 0;
-    for (int y = 0; y < field.height; ++y) {
-        for (int x = 0; x < field.width; ++x) {
-            n += field.get(x, y) != 0 ? 1 : 0;
-        }
-    }
-    return n;
 }
 
 // ---------------------------------------------------------------- squares

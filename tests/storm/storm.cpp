@@ -11,8 +11,6 @@
 //   storm [--events N] [--seed S] [--out PREFIX] GAME [GAME ARGUMENTS...]
 
 #include <X11/keysym.h>
-#include <link.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,14 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "x_client.h"
+#include "driver.h"
+#include "lines.h"
 
 namespace {
 
-using xclient::CLEAR;
-using xclient::Game;
-using xclient::Geometry;
-using xclient::X;
+using namespace driver;
 
 // The size a window is given to see whether the program draws it anew.
 int const PROBE_WIDTH = 400;
@@ -51,8 +47,8 @@ struct Counts {
 
 class Storm {
   public:
-    Storm(X& x, Game& game, Window window, unsigned seed)
-        : x(x), game(game), window(window), random(seed) {}
+    Storm(XScreen& x, GameProcess& game, WindowId window, unsigned seed)
+        : x(x), game(game), window(window), screen(x.rootSize()), random(seed) {}
 
     // Sends the given number of events; false as soon as a check fails.
     bool run(long total) {
@@ -72,20 +68,12 @@ class Storm {
     // Q, with the pointer on the window and the keyboard given to it.
     bool quit() {
         releaseAll();
-        x.moveResize(window, 100, 100, 800, 600);
+        x.moveResize(window, Rect{100, 100, 800, 600});
         x.focus(window);
         x.motion(400, 400);
         x.tap(XK_q);
-        if (!game.waitExit(ANSWER_TIME)) {
-            return fail("Q did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("Q ended the program with " + game.howEnded());
-        }
-        if (game.lastLine() != "Exiting Battleship game...") {
-            return fail("the last line written is \"" + game.lastLine() + "\"");
-        }
-        return true;
+        std::string const fault = game.uncleanEnd("Q", ANSWER_TIME);
+        return fault.empty() || fail(fault);
     }
 
     Counts const& getCounts() const { return counts; }
@@ -113,11 +101,11 @@ class Storm {
     }
 
     void moveSomewhere() {
-        Geometry const g = x.geometry(window);
+        Rect const g = geometry();
         if (chance(0.85) && g.width > 0 && g.height > 0) {
             x.motion(g.x + uniform(0, g.width - 1), g.y + uniform(0, g.height - 1));
         } else {
-            x.motion(uniform(0, x.screenWidth - 1), uniform(0, x.screenHeight - 1));
+            x.motion(uniform(0, screen.width - 1), uniform(0, screen.height - 1));
         }
         ++counts.motions;
         ++counts.events;
@@ -126,7 +114,7 @@ class Storm {
     // A whole click of the left or middle button, mostly on the right half of
     // the window, where the board that is fired at lies: games get played out.
     void clickSomewhere() {
-        Geometry const g = x.geometry(window);
+        Rect const g = geometry();
         if (g.width < 2 || g.height < 1) {
             moveSomewhere();
             return;
@@ -172,7 +160,7 @@ class Storm {
     // maybe comes back and leaves again; released outside, or kept held for
     // the events that follow.
     void crossWithButtonHeld() {
-        Geometry const g = x.geometry(window);
+        Rect const g = geometry();
         unsigned const b = static_cast<unsigned>(uniform(1, 3));
         bool const alreadyHeld = std::find(held.begin(), held.end(), b) != held.end();
         int outX = 0, outY = 0;
@@ -204,10 +192,10 @@ class Storm {
     }
 
     // A point of the screen off the window, if there is one.
-    bool outside(Geometry const& g, int& outX, int& outY) {
+    bool outside(Rect const& g, int& outX, int& outY) {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            outX = uniform(0, x.screenWidth - 1);
-            outY = uniform(0, x.screenHeight - 1);
+            outX = uniform(0, screen.width - 1);
+            outY = uniform(0, screen.height - 1);
             if (outX < g.x || outX >= g.x + g.width || outY < g.y || outY >= g.y + g.height) {
                 return true;
             }
@@ -228,7 +216,7 @@ class Storm {
     // Delete, Control with a letter).
     void strikeKey() {
         int const dice = uniform(0, 99);
-        KeySym sym = XK_space;
+        Key sym = XK_space;
         bool shift = chance(0.3);
         bool control = false;
         if (dice < 1) {
@@ -241,12 +229,12 @@ class Storm {
         } else if (dice < 48) {
             sym = otherLetter();
         } else if (dice < 63) {
-            sym = XK_0 + uniform(0, 9);
+            sym = XK_0 + static_cast<Key>(uniform(0, 9));
             shift = false;
         } else if (dice < 73) {
             sym = XK_space;
         } else if (dice < 88) {
-            KeySym const controls[] = {XK_Return, XK_Tab, XK_Escape, XK_BackSpace, XK_Delete};
+            Key const controls[] = {XK_Return, XK_Tab, XK_Escape, XK_BackSpace, XK_Delete};
             sym = controls[uniform(0, 4)];
             shift = false;
         } else {
@@ -260,9 +248,9 @@ class Storm {
     }
 
     // A letter other than Q, N, S and F, which have their own share.
-    KeySym otherLetter() {
+    Key otherLetter() {
         while (true) {
-            KeySym const sym = XK_a + uniform(0, 25);
+            Key const sym = XK_a + static_cast<Key>(uniform(0, 25));
             if (sym != XK_q && sym != XK_n && sym != XK_s && sym != XK_f) {
                 return sym;
             }
@@ -280,10 +268,13 @@ class Storm {
             w = uniform(9, 700);
             h = uniform(9, 500);
         } else {
-            w = uniform(700, x.screenWidth);
-            h = uniform(500, x.screenHeight);
+            w = uniform(700, screen.width);
+            h = uniform(500, screen.height);
         }
-        x.moveResize(window, uniform(0, x.screenWidth - w), uniform(0, x.screenHeight - h), w, h);
+        // Drawn in this order to keep the storms of the seeds as they were.
+        int const top = uniform(0, screen.height - h);
+        int const left = uniform(0, screen.width - w);
+        x.moveResize(window, Rect{left, top, w, h});
         ++counts.resizes;
         ++counts.events;
     }
@@ -299,18 +290,18 @@ class Storm {
         if (!game.running()) {
             return fail("the program ended (" + game.howEnded() + ")");
         }
-        double const end = xclient::now() + ANSWER_TIME;
-        while (xclient::now() < end) {
-            int const px = uniform(0, x.screenWidth - PROBE_WIDTH);
-            int const py = uniform(0, x.screenHeight - PROBE_HEIGHT);
-            x.moveResize(window, px, py, 2, 2);
+        double const end = driver::now() + ANSWER_TIME;
+        while (driver::now() < end) {
+            int const px = uniform(0, screen.width - PROBE_WIDTH);
+            int const py = uniform(0, screen.height - PROBE_HEIGHT);
+            x.moveResize(window, Rect{px, py, 2, 2});
             x.sync();
-            x.moveResize(window, px, py, PROBE_WIDTH, PROBE_HEIGHT);
+            x.moveResize(window, Rect{px, py, PROBE_WIDTH, PROBE_HEIGHT});
             x.sync();
-            bool const drawn = xclient::waitFor(5.0, [&] {
-                Geometry const g = x.geometry(window);
+            bool const drawn = driver::waitFor(5.0, [&] {
+                Rect const g = geometry();
                 return g.width == PROBE_WIDTH && g.height == PROBE_HEIGHT &&
-                       x.pixel(window, PROBE_WIDTH - 3, PROBE_HEIGHT - 3) == CLEAR;
+                       x.pixel(window, {PROBE_WIDTH - 3, PROBE_HEIGHT - 3}) == CLEAR;
             });
             if (drawn) {
                 return clean();
@@ -328,7 +319,7 @@ class Storm {
         if (game.out().find("Second player can't play!") != std::string::npos) {
             return fail("a turn failed: \"Second player can't play!\"");
         }
-        if (xclient::hasSanitizerReport(game.err())) {
+        if (driver::hasSanitizerReport(game.err())) {
             return fail("a sanitizer reported an error");
         }
         return true;
@@ -339,61 +330,17 @@ class Storm {
         return false;
     }
 
-    X& x;
-    Game& game;
-    Window window;
+    // The window's place and size; all zero once it is gone.
+    Rect geometry() const { return x.geometry(window).value_or(Rect{0, 0, 0, 0}); }
+
+    XScreen& x;
+    GameProcess& game;
+    WindowId window;
+    Rect const screen;
     std::mt19937 random;
     std::vector<unsigned> held;
     Counts counts;
 };
-
-// The path of a shared library loaded into this process whose name contains the text.
-std::string loadedLibrary(char const* part) {
-    struct Search {
-        char const* part;
-        std::string found;
-    } search{part, std::string()};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name != nullptr &&
-                std::string(info->dlpi_name).find(s->part) != std::string::npos) {
-                s->found = info->dlpi_name;
-                return 1;
-            }
-            return 0;
-        },
-        &search);
-    return search.found;
-}
-
-// The game's environment. A sanitized build (this storm is built like the
-// game) gets the leak check at exit back, which the private X server's script
-// turns off: with the sanitizer runtime preloaded first and Mesa's software
-// driver preloaded after it, the driver, which Mesa unloads while the
-// process exits, is still known by name when the check runs, and its own
-// blocks are suppressed by name (tests/lsan.supp).
-std::vector<std::string> gameEnvironment() {
-    std::string const sanitizer = loadedLibrary("libasan.so");
-    if (sanitizer.empty()) {
-        return {};
-    }
-    std::string preload = sanitizer;
-    struct stat info;
-    if (stat(BS_MESA_DRIVER, &info) == 0) {
-        preload += std::string(":") + BS_MESA_DRIVER;
-    }
-    char const* asan = std::getenv("ASAN_OPTIONS");
-    char const* lsan = std::getenv("LSAN_OPTIONS");
-    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
-    std::string lsanOptions = lsan != nullptr ? lsan : "";
-    if (lsanOptions.find("suppressions=") == std::string::npos) {
-        lsanOptions += std::string(lsanOptions.empty() ? "" : ":") +
-                       "suppressions=" + BS_LSAN_SUPPRESSIONS + ":print_suppressions=0";
-    }
-    return {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=" + asanOptions + "detect_leaks=1",
-            "LSAN_OPTIONS=" + lsanOptions};
-}
 
 void usage() {
     std::fprintf(stderr, "usage: storm [--events N] [--seed S] [--out PREFIX] GAME [ARGS...]\n");
@@ -425,24 +372,28 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> const command(argv + i, argv + argc);
 
-    X x;
-    Game game(command, prefix, gameEnvironment());
-    Window const window = x.waitForGame(120);
-    bool passed = window != 0 && xclient::waitFor(60, [&] {
-                      return game.out().find("Rendering game...") != std::string::npos;
-                  });
+    XScreen x;
+    if (!x.problem().empty()) {
+        std::fprintf(stderr, "storm: %s\n", x.problem().c_str());
+        return 2;
+    }
+    driver::StartedGame started =
+        driver::startGame(x, command, driver::gameEnvironment(true), prefix, 120);
+    GameProcess& game = *started.process;
+    WindowId const window = started.window;
+    bool passed = started.problem.empty();
     if (!passed) {
-        std::fprintf(stderr, "storm: the game window did not appear (%s)\n",
-                     game.howEnded().c_str());
+        std::fprintf(stderr, "storm: the game window did not appear: %s\n",
+                     started.problem.c_str());
     }
     Storm storm(x, game, window, seed);
-    double const start = xclient::now();
+    double const start = driver::now();
     passed = passed && storm.run(events) && storm.quit();
-    double const seconds = xclient::now() - start;
+    double const seconds = driver::now() - start;
 
     std::string const out = game.out();
     std::string const err = game.err();
-    if (xclient::hasSanitizerReport(err)) {
+    if (driver::hasSanitizerReport(err)) {
         passed = false;
         std::fprintf(stderr, "storm: sanitizer report on the game's standard error:\n%s\n",
                      err.c_str());
@@ -450,17 +401,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "storm: the game's standard error:\n%s\n", err.c_str());
     }
     Counts const& c = storm.getCounts();
-    int const won = xclient::countLines(out, "Player #0 won.");
-    int const lost = xclient::countLines(out, "Player #1 won.");
+    int const won = countLines(out, "Player #0 won.");
+    int const lost = countLines(out, "Player #1 won.");
     std::printf("storm: %ld events in %.1f s (%ld motions, %ld buttons, %ld keys of which %ld F, "
                 "%ld resizes, %ld crossings with a button held), %ld answer checks, games won "
                 "%d / lost %d, leak check at exit %s: %s\n",
                 c.events, seconds, c.motions, c.buttons, c.keys, c.fullScreenKeys, c.resizes,
                 c.crossings, c.checks, won, lost,
-                loadedLibrary("libasan.so").empty() ? "off (not a sanitized build)" : "on",
+                driver::loadedLibrary("libasan.so").empty() ? "off (not a sanitized build)" : "on",
                 passed ? "passed" : "FAILED");
     if (!passed) {
-        std::vector<std::string> const l = xclient::lines(out);
+        std::vector<std::string> const l = splitLines(out);
         std::fprintf(stderr, "storm: last lines of the game's output:\n");
         for (size_t k = l.size() > 10 ? l.size() - 10 : 0; k < l.size(); ++k) {
             std::fprintf(stderr, "  %s\n", l[k].c_str());

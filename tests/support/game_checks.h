@@ -18,6 +18,7 @@
 #include "coord.h"
 #include "cout_capture.h"
 #include "field.h"
+#include "lines.h"
 #include "player.h"
 #include "ship.h"
 
@@ -25,15 +26,27 @@ namespace game_checks {
 
 using ::CoutCapture;
 
-// Number of times a whole line occurs in a text.
-inline int countLines(std::string const& text, std::string const& line) {
-    std::istringstream in(text);
-    std::string l;
+using ::countLines;
+
+// The squares of a board for which test(column, row) holds.
+template <typename Test> int countSquares(Field const& board, Test const& test) {
     int n = 0;
-    while (std::getline(in, l)) {
-        n += l == line ? 1 : 0;
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+            n += test(x, y) ? 1 : 0;
+        }
     }
     return n;
+}
+
+// The squares of a board that hold a ship.
+inline int shipSquares(Field const& board) {
+    return countSquares(board, [&](int x, int y) { return board.getShip(x, y) != nullptr; });
+}
+
+// The squares of a board that have been fired at.
+inline int firedSquares(Field const& board) {
+    return countSquares(board, [&](int x, int y) { return board.get(x, y) != CELL_EMPTY; });
 }
 
 // A square written as "(x, y)".

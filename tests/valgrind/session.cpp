@@ -12,20 +12,15 @@
 
 #include <X11/keysym.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "x_client.h"
+#include "driver.h"
 
 namespace {
 
-using xclient::BOARD;
-using xclient::Game;
-using xclient::Geometry;
-using xclient::Layout;
-using xclient::X;
+using namespace driver;
 
 // Everything runs slowly under a memory checker.
 double const START_TIME = 600.0;
@@ -33,7 +28,7 @@ double const STEP_TIME = 600.0;
 
 class Session {
   public:
-    Session(X& x, Game& game, Window window, int side, Layout const& layout)
+    Session(XScreen& x, GameProcess& game, WindowId window, int side, Layout const& layout)
         : x(x), game(game), window(window), side(side), layout(layout) {}
 
     bool run() {
@@ -47,12 +42,13 @@ class Session {
     // set keeps its direction); then the left button held over the window
     // while F takes it to full screen and back, and released outside.
     bool crossEdgesWithButtonsHeld() {
-        Geometry const g = x.geometry(window);
+        Rect const g = geometry();
+        Rect const screen = x.rootSize();
         int const inX = g.x + g.width / 2;
         int const inY = g.y + g.height / 2;
-        int const outX = (g.x + g.width + x.screenWidth) / 2;
-        int const outY = (g.y + g.height + x.screenHeight) / 2;
-        if (outX >= x.screenWidth || outY >= x.screenHeight) {
+        int const outX = (g.x + g.width + screen.width) / 2;
+        int const outY = (g.y + g.height + screen.height) / 2;
+        if (outX >= screen.width || outY >= screen.height) {
             return fail("no room beside the window for the pointer");
         }
         for (unsigned const button : {1u, 2u, 3u, 3u}) {
@@ -67,18 +63,14 @@ class Session {
         x.button(1, true);
         x.focus(window);
         x.tap(XK_f);
-        if (!xclient::waitFor(STEP_TIME, [&] {
-                Geometry const now = x.geometry(window);
-                return now.width == x.screenWidth && now.height == x.screenHeight;
+        if (!driver::waitFor(STEP_TIME, [&] {
+                Rect const now = geometry();
+                return now.width == screen.width && now.height == screen.height;
             })) {
             return fail("F did not take the window to full screen");
         }
         x.tap(XK_f);
-        if (!xclient::waitFor(STEP_TIME, [&] {
-                Geometry const now = x.geometry(window);
-                return now.x == g.x && now.y == g.y && now.width == g.width &&
-                       now.height == g.height;
-            })) {
+        if (!driver::waitFor(STEP_TIME, [&] { return geometry() == g; })) {
             return fail("F did not bring the window back");
         }
         x.motion(outX, outY);
@@ -89,19 +81,19 @@ class Session {
     // Sets the fleet by hand and fires at every square until a side has won.
     bool playOneGame(int number) {
         // Turned twice: the ship to set is horizontal again.
-        x.click(window, layout.x(false, 2), layout.y(2), 3);
-        x.click(window, layout.x(false, 2), layout.y(2), 3);
-        x.click(window, layout.x(false, 0), layout.y(0));
-        x.click(window, layout.x(false, 0), layout.y(2));
-        if (!xclient::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
+        x.click(window, layout.centre(Board::Own, 2, 2), 3);
+        x.click(window, layout.centre(Board::Own, 2, 2), 3);
+        x.click(window, layout.centre(Board::Own, 0, 0));
+        x.click(window, layout.centre(Board::Own, 0, 2));
+        if (!driver::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
             return fail("game " + std::to_string(number) + ": the fleet was not set");
         }
         for (int row = 0; row < side; ++row) {
             for (int column = 0; column < side; ++column) {
-                x.click(window, layout.x(true, column), layout.y(row));
+                x.click(window, layout.centre(Board::Enemy, column, row));
             }
         }
-        bool const decided = xclient::waitFor(STEP_TIME, [&] { return decidedGames() == number; });
+        bool const decided = driver::waitFor(STEP_TIME, [&] { return decidedGames() == number; });
         if (!decided) {
             return fail("game " + std::to_string(number) + " was not decided");
         }
@@ -111,7 +103,7 @@ class Session {
     bool newGame() {
         x.focus(window);
         x.tap(XK_n);
-        if (!xclient::waitFor(STEP_TIME, [&] { return !rightBoardShown(); })) {
+        if (!driver::waitFor(STEP_TIME, [&] { return !rightBoardShown(); })) {
             return fail("N did not start a new game");
         }
         return true;
@@ -120,27 +112,17 @@ class Session {
     bool quit() {
         x.focus(window);
         x.tap(XK_q);
-        if (!game.waitExit(STEP_TIME)) {
-            return fail("Q did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("the program ended with " + game.howEnded());
-        }
-        if (game.lastLine() != "Exiting Battleship game...") {
-            return fail("the last line written is \"" + game.lastLine() + "\"");
-        }
-        return true;
+        std::string const fault = game.uncleanEnd("Q", STEP_TIME);
+        return fault.empty() || fail(fault);
     }
 
     // The right board is drawn only once the person's fleet is complete.
     bool rightBoardShown() {
-        return x.pixel(window, layout.x(true, side - 1), layout.y(side - 1)) == BOARD;
+        return x.pixel(window, layout.centre(Board::Enemy, side - 1, side - 1)) == BOARD;
     }
 
     int decidedGames() const {
-        std::string const out = game.out();
-        return xclient::countLines(out, "Player #0 won.") +
-               xclient::countLines(out, "Player #1 won.");
+        return game.countLines("Player #0 won.") + game.countLines("Player #1 won.");
     }
 
     bool fail(std::string const& what) const {
@@ -148,9 +130,12 @@ class Session {
         return false;
     }
 
-    X& x;
-    Game& game;
-    Window window;
+    // The window's place and size; all zero once it is gone.
+    Rect geometry() const { return x.geometry(window).value_or(Rect{0, 0, 0, 0}); }
+
+    XScreen& x;
+    GameProcess& game;
+    WindowId window;
     int side;
     Layout layout;
 };
@@ -178,27 +163,29 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> const command(argv + i, argv + argc);
 
-    X x;
-    Game game(command, prefix);
-    double const start = xclient::now();
-    Window const window = x.waitForGame(START_TIME);
-    bool const shown = window != 0 && xclient::waitFor(START_TIME, [&] {
-                           return game.out().find("Rendering game...") != std::string::npos;
-                       });
-    if (!shown) {
-        std::fprintf(stderr, "session: the game window did not appear (%s)\n",
-                     game.howEnded().c_str());
+    XScreen x;
+    if (!x.problem().empty()) {
+        std::fprintf(stderr, "session: %s\n", x.problem().c_str());
+        return 2;
+    }
+    double const start = driver::now();
+    driver::StartedGame started = driver::startGame(x, command, {}, prefix, START_TIME);
+    GameProcess& game = *started.process;
+    WindowId const window = started.window;
+    if (!started.problem.empty()) {
+        std::fprintf(stderr, "session: the game window did not appear: %s\n",
+                     started.problem.c_str());
         return 1;
     }
-    if (game.out().find("Field was expanded +1.") != std::string::npos) {
+    if (game.countLines("Field was expanded +1.") > 0) {
         std::fprintf(stderr, "session: the board grew; the script needs a fleet that fits\n");
         return 1;
     }
     // The first frame of the window's final size shows the left board.
-    Layout layout(x.geometry(window), side, side);
-    bool const drawn = xclient::waitFor(START_TIME, [&] {
-        layout = Layout(x.geometry(window), side, side);
-        return x.pixel(window, layout.x(false, side - 1), layout.y(side - 1)) == BOARD;
+    Layout layout = Layout::of(Rect{0, 0, 0, 0}, side, side);
+    bool const drawn = driver::waitFor(START_TIME, [&] {
+        layout = Layout::of(x.geometry(window).value_or(Rect{0, 0, 0, 0}), side, side);
+        return x.pixel(window, layout.centre(Board::Own, side - 1, side - 1)) == BOARD;
     });
     if (!drawn) {
         std::fprintf(stderr, "session: the board was not drawn\n");
@@ -206,7 +193,7 @@ int main(int argc, char** argv) {
     }
     Session session(x, game, window, side, layout);
     bool const passed = session.run();
-    std::printf("session: two games played in %.0f s: %s\n", xclient::now() - start,
+    std::printf("session: two games played in %.0f s: %s\n", driver::now() - start,
                 passed ? "passed" : "FAILED");
     if (!passed) {
         std::fprintf(stderr, "session: the game's output:\n%s\n", game.out().c_str());

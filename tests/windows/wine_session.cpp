@@ -15,24 +15,19 @@
 
 #include <X11/keysym.h>
 
-#include <X11/Xatom.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "x_client.h"
+#include "driver.h"
+#include "lines.h"
 
 namespace {
 
-using xclient::BOARD;
-using xclient::CLEAR;
-using xclient::Game;
-using xclient::Geometry;
-using xclient::Layout;
-using xclient::X;
+using namespace driver;
 
 int const SIDE = 5;
 // wine starts slowly the first time it runs in a prefix.
@@ -45,8 +40,10 @@ int const PATCH = 3;
 class Session {
   public:
     // start: when the program was started, for the times the steps print.
-    Session(X& x, Game& game, Window window, std::string const& iconPath, double start)
-        : x(x), game(game), window(window), iconPath(iconPath), layout({}, 1, 1), start(start) {}
+    Session(XScreen& x, GameProcess& game, WindowId window, std::string const& iconPath,
+            double start)
+        : x(x), game(game), window(window), iconPath(iconPath),
+          layout(Layout::of(Rect{0, 0, 0, 0}, 1, 1)), start(start) {}
 
     // Runs every step in order; false at the first that fails.
     bool run() {
@@ -59,29 +56,30 @@ class Session {
 
   private:
     bool firstFrame() {
-        bool const drawn = xclient::waitFor(START_TIME, [&] {
-            layout = Layout(x.geometry(window), SIDE, SIDE);
-            return x.pixel(window, layout.x(false, SIDE - 1), layout.y(SIDE - 1)) == BOARD;
+        bool const drawn = driver::waitFor(START_TIME, [&] {
+            layout = Layout::of(geometry(), SIDE, SIDE);
+            return x.pixel(window, layout.centre(Board::Own, SIDE - 1, SIDE - 1)) == BOARD;
         });
         if (!drawn) {
             return fail("the left board was not drawn");
         }
-        if (x.pixel(window, 2, 2) != CLEAR) {
-            return fail("the background is " + hex(x.pixel(window, 2, 2)));
+        std::optional<Rgb> const corner = x.pixel(window, {2, 2});
+        if (corner != CLEAR) {
+            return fail("the background is " + (corner ? driver::describe(*corner) : "unreadable"));
         }
         if (rightBoardShown()) {
             return fail("the enemy board is shown before the fleet is set");
         }
-        return step("first frame, " + std::to_string(x.geometry(window).width) + " x " +
-                    std::to_string(x.geometry(window).height));
+        return step("first frame, " + std::to_string(geometry().width) + " x " +
+                    std::to_string(geometry().height));
     }
 
     // F covers the whole screen and draws the boards anew for it; F again
     // brings back the window's own size and place.
     bool fullScreen() {
-        Geometry const windowed = x.geometry(window);
+        Rect const windowed = geometry();
         key(XK_f);
-        if (!waitForSize({0, 0, x.screenWidth, x.screenHeight})) {
+        if (!waitForSize(x.rootSize())) {
             return fail("F did not cover the screen");
         }
         step("F: full screen, drawn anew");
@@ -94,16 +92,15 @@ class Session {
 
     // Waits for the window to take the place and size, and for the left board
     // to be drawn where the layout of that size puts it.
-    bool waitForSize(Geometry const& wanted) {
-        return xclient::waitFor(STEP_TIME, [&] {
-            Geometry const g = x.geometry(window);
-            if (g.x != wanted.x || g.y != wanted.y || g.width != wanted.width ||
-                g.height != wanted.height) {
+    bool waitForSize(Rect const& wanted) {
+        return driver::waitFor(STEP_TIME, [&] {
+            Rect const g = geometry();
+            if (g != wanted) {
                 return false;
             }
-            layout = Layout(g, SIDE, SIDE);
-            return x.pixel(window, layout.x(false, SIDE - 1), layout.y(SIDE - 1)) == BOARD &&
-                   x.pixel(window, 2, 2) == CLEAR;
+            layout = Layout::of(g, SIDE, SIDE);
+            return x.pixel(window, layout.centre(Board::Own, SIDE - 1, SIDE - 1)) == BOARD &&
+                   x.pixel(window, {2, 2}) == CLEAR;
         });
     }
 
@@ -118,7 +115,7 @@ class Session {
         if (expected.size() != 32 * 32 * 4) {
             return fail("cannot read the 32 x 32 RGBA icon " + iconPath);
         }
-        std::vector<unsigned long> const icons = iconProperty();
+        std::vector<unsigned long> const icons = x.cardinals(window, "_NET_WM_ICON");
         // The property holds width, height, then width x height ARGB values, per icon.
         for (size_t i = 0; i + 2 <= icons.size();) {
             size_t const width = icons[i];
@@ -143,42 +140,20 @@ class Session {
         return fail("the window has no 32 x 32 icon");
     }
 
-    // The window's _NET_WM_ICON values; empty when it has none.
-    std::vector<unsigned long> iconProperty() {
-        Atom const name = XInternAtom(x.display, "_NET_WM_ICON", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        std::vector<unsigned long> values;
-        if (XGetWindowProperty(x.display, window, name, 0, 1 << 20, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) == Success &&
-            data != nullptr && format == 32) {
-            // Format 32 comes back as longs, whatever their size.
-            unsigned long const* longs = reinterpret_cast<unsigned long const*>(data);
-            values.assign(longs, longs + count);
-        }
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return values;
-    }
-
     // The carrier across the first row; the destroyer turned upright, down
     // from the third row of the first column.
     bool setFleet() {
-        x.click(window, layout.x(false, 0), layout.y(0));
-        if (!xclient::waitFor(STEP_TIME, [&] { return isShip(square(false, 4, 0)); })) {
+        x.click(window, layout.centre(Board::Own, 0, 0));
+        if (!driver::waitFor(STEP_TIME, [&] { return isShip(square(Board::Own, 4, 0)); })) {
             return fail("the carrier was not set across the first row");
         }
         step("carrier set");
-        x.click(window, layout.x(false, 0), layout.y(2), 3);
-        x.click(window, layout.x(false, 0), layout.y(2));
-        if (!xclient::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
+        x.click(window, layout.centre(Board::Own, 0, 2), 3);
+        x.click(window, layout.centre(Board::Own, 0, 2));
+        if (!driver::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
             return fail("the destroyer was not set");
         }
-        if (!isShip(square(false, 0, 3)) || isShip(square(false, 1, 2))) {
+        if (!isShip(square(Board::Own, 0, 3)) || isShip(square(Board::Own, 1, 2))) {
             return fail("the destroyer does not stand upright: the right button did not turn it");
         }
         return step("destroyer turned and set, the enemy board shown");
@@ -187,21 +162,21 @@ class Session {
     // Three shots along the last row of the enemy board; each leaves its
     // mark on the square, and the computer's answers mark three squares of the own board.
     bool shoot() {
-        std::vector<std::vector<long>> const ownBefore = ownSquares();
+        std::vector<Image> const ownBefore = ownSquares();
         for (int column = SIDE - 1; column >= SIDE - 3; --column) {
-            std::vector<long> const before = square(true, column, SIDE - 1);
-            x.click(window, layout.x(true, column), layout.y(SIDE - 1));
+            Image const before = square(Board::Enemy, column, SIDE - 1);
+            x.click(window, layout.centre(Board::Enemy, column, SIDE - 1));
             // Away from the board: an unfired square under the pointer shows the aim.
-            Geometry const g = x.geometry(window);
+            Rect const g = geometry();
             x.motion(g.x + 2, g.y + 2);
-            if (!xclient::waitFor(STEP_TIME,
-                                  [&] { return square(true, column, SIDE - 1) != before; })) {
+            if (!driver::waitFor(
+                    STEP_TIME, [&] { return square(Board::Enemy, column, SIDE - 1) != before; })) {
                 return fail("the shot at column " + std::to_string(column) + " left no mark");
             }
         }
         int answered = 0;
-        xclient::waitFor(STEP_TIME, [&] {
-            std::vector<std::vector<long>> const now = ownSquares();
+        driver::waitFor(STEP_TIME, [&] {
+            std::vector<Image> const now = ownSquares();
             answered = 0;
             for (size_t i = 0; i < now.size(); ++i) {
                 answered += now[i] != ownBefore[i] ? 1 : 0;
@@ -217,20 +192,21 @@ class Session {
     // N clears the own board and hides the enemy's; S sets a whole fleet again.
     bool newGame() {
         key(XK_n);
-        if (!xclient::waitFor(STEP_TIME,
-                              [&] { return !rightBoardShown() && !isShip(square(false, 4, 0)); })) {
+        if (!driver::waitFor(STEP_TIME, [&] {
+                return !rightBoardShown() && !isShip(square(Board::Own, 4, 0));
+            })) {
             return fail("N did not start a new game");
         }
         step("N: a new game");
         key(XK_s);
-        if (!xclient::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
+        if (!driver::waitFor(STEP_TIME, [&] { return rightBoardShown(); })) {
             return fail("S did not set the fleet");
         }
         return step("S: the fleet set at random");
     }
 
     // A key stroke to the game's window.
-    void key(KeySym sym) {
+    void key(Key sym) {
         x.focus(window);
         x.sync();
         x.tap(sym);
@@ -249,11 +225,10 @@ class Session {
 
     // The program ends, with status 0, after the action named.
     bool endsCleanly(std::string const& action) {
-        if (!game.waitExit(STEP_TIME)) {
-            return fail(action + " did not end the program");
-        }
-        if (!game.exitedWith(0)) {
-            return fail("after " + action + " the program ended with " + game.howEnded());
+        // The console lines are checked apart: wine may end them with CR LF.
+        std::string const fault = game.uncleanEnd(action, STEP_TIME, false);
+        if (!fault.empty()) {
+            return fail(fault);
         }
         return step(action + ": exit status 0");
     }
@@ -262,7 +237,7 @@ class Session {
         std::vector<std::string> const expected = {
             "Starting Battleship game...", "Computer difficulty is set to: Easy",
             "OpenGL initializing...", "Rendering game...", "Exiting Battleship game..."};
-        std::vector<std::string> got = xclient::lines(game.out());
+        std::vector<std::string> got = splitLines(game.out());
         for (std::string& line : got) {
             // The console of a Windows program may end its lines with CR LF.
             if (!line.empty() && line.back() == '\r') {
@@ -277,45 +252,39 @@ class Session {
 
     // The right board is drawn only once the person's fleet is complete.
     bool rightBoardShown() {
-        return x.pixel(window, layout.x(true, SIDE - 1), layout.y(SIDE - 1)) == BOARD;
+        return x.pixel(window, layout.centre(Board::Enemy, SIDE - 1, SIDE - 1)) == BOARD;
     }
 
     // The pixels around the centre of a square.
-    std::vector<long> square(bool rightBoard, int column, int row) {
-        return x.pixels(window, layout.x(rightBoard, column) - PATCH, layout.y(row) - PATCH,
-                        2 * PATCH + 1, 2 * PATCH + 1);
+    Image square(Board board, int column, int row) {
+        Point const c = layout.centre(board, column, row);
+        return x.capture(window, Rect{c.x - PATCH, c.y - PATCH, 2 * PATCH + 1, 2 * PATCH + 1});
     }
 
-    std::vector<std::vector<long>> ownSquares() {
-        std::vector<std::vector<long>> all;
+    std::vector<Image> ownSquares() {
+        std::vector<Image> all;
         for (int row = 0; row < SIDE; ++row) {
             for (int column = 0; column < SIDE; ++column) {
-                all.push_back(square(false, column, row));
+                all.push_back(square(Board::Own, column, row));
             }
         }
         return all;
     }
 
     // A ship afloat: grey, lighter than its outline, darker than the board.
-    static bool isShip(std::vector<long> const& pixels) {
-        if (pixels.empty()) {
+    static bool isShip(Image const& patch) {
+        if (patch.empty()) {
             return false;
         }
-        long const p = pixels[pixels.size() / 2];
-        long const r = (p >> 16) & 0xFF;
-        long const g = (p >> 8) & 0xFF;
-        long const b = p & 0xFF;
-        return r == g && g == b && r > 0x80 && r < 0xF0;
+        Rgb const p = patch.at(PATCH, PATCH);
+        return p.r == p.g && p.g == p.b && p.r > 0x80 && p.r < 0xF0;
     }
 
-    static std::string hex(long value) {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%06lX", value);
-        return text;
-    }
+    // The window's place and size; all zero once it is gone.
+    Rect geometry() const { return x.geometry(window).value_or(Rect{0, 0, 0, 0}); }
 
     bool step(std::string const& what) const {
-        std::printf("wine_session: %5.1f s  %s\n", xclient::now() - start, what.c_str());
+        std::printf("wine_session: %5.1f s  %s\n", driver::now() - start, what.c_str());
         std::fflush(stdout);
         return true;
     }
@@ -325,9 +294,9 @@ class Session {
         return false;
     }
 
-    X& x;
-    Game& game;
-    Window window;
+    XScreen& x;
+    GameProcess& game;
+    WindowId window;
     std::string const iconPath;
     Layout layout;
     double const start;
@@ -356,15 +325,23 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> const command = {argv[i], argv[i + 1], "5", "5", "1",
                                               "0",     "0",         "1", "0"};
-    X x;
+    XScreen x;
+    if (!x.problem().empty()) {
+        std::fprintf(stderr, "wine_session: FAILED: %s\n", x.problem().c_str());
+        return 2;
+    }
     bool passed = true;
     for (bool const closing : {false, true}) {
-        double const start = xclient::now();
-        Game game(command, prefix + (closing ? "-close" : ""));
-        Window const window = x.waitForGame(START_TIME);
-        if (window == 0) {
-            std::fprintf(stderr, "wine_session: FAILED: no game window (%s)\n%s\n",
-                         game.howEnded().c_str(), game.err().c_str());
+        double const start = driver::now();
+        // wine writes the console lines of a Windows program as it pleases:
+        // the window alone says that the program has started.
+        driver::StartedGame started = driver::startGame(
+            x, command, {}, prefix + (closing ? "-close" : ""), START_TIME, false);
+        GameProcess& game = *started.process;
+        WindowId const window = started.window;
+        if (!started.problem.empty()) {
+            std::fprintf(stderr, "wine_session: FAILED: %s\n%s\n", started.problem.c_str(),
+                         game.err().c_str());
             return 1;
         }
         Session session(x, game, window, iconPath, start);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace driver {
 
-Rgb const BLUE = {39, 78, 161};
+namespace {
 
 // A cross is drawn 2 pixels wide in dark grey (miss) or red (hit).
 bool isCrossInk(Rgb const& c) {
@@ -18,7 +18,7 @@ bool isCrossInk(Rgb const& c) {
 } // namespace
 
 bool isWindowBlue(Rgb const& c) {
-    return near(c, BLUE, 6);
+    return near(c, CLEAR, 6);
 }
 
 bool near(Rgb const& a, Rgb const& b, int tolerance) {
@@ -60,7 +60,7 @@ float Layout::boardLeft(Board board) const {
     return board == Board::Own ? left : left + fieldWidth + spacing;
 }
 
-std::pair<int, int> Layout::centre(Board board, int column, int row) const {
+Point Layout::centre(Board board, int column, int row) const {
     float const x = boardLeft(board) + squareWidth * (static_cast<float>(column) + 1.5f);
     float const y = top + squareHeight * (static_cast<float>(row) + 1.5f);
     return {static_cast<int>(x), static_cast<int>(y)};
@@ -157,10 +157,12 @@ bool BoardView::sameBoard(BoardView const& other, Board board) const {
 bool BoardView::hasInk(int x0, int y0, int x1, int y1) const {
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            if (!near(image.at(x, y), BLUE, 30)) {
+            if (!near(image.at(x, y), CLEAR, 30)) {
                 return true;
             }
         }
     }
     return false;
 }
+
+} // namespace driver

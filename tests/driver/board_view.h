@@ -1,11 +1,17 @@
-#ifndef BATTLESHIPS_TESTS_E2E_BOARD_VIEW_H
-#define BATTLESHIPS_TESTS_E2E_BOARD_VIEW_H
+#ifndef BATTLESHIPS_TESTS_DRIVER_BOARD_VIEW_H
+#define BATTLESHIPS_TESTS_DRIVER_BOARD_VIEW_H
 
-#include <functional>
 #include <set>
 #include <utility>
 
 #include "x_screen.h"
+
+namespace driver {
+
+// Colours of the game's frame as read back: the window's clear colour (what
+// the corner of every frame shows), and a board's square not fired at.
+Rgb const CLEAR = {39, 78, 161};
+Rgb const BOARD = {252, 252, 252};
 
 // The two boards of the window: the person's own on the left, the picture of
 // the computer's on the right.
@@ -13,7 +19,8 @@ enum class Board { Own, Enemy };
 
 // Where the window puts the boards for a client area of w x h pixels and a
 // board of C x R squares: each board 10/22 of the width, three equal gaps,
-// vertically centred, at least 30 pixels above and below; single precision.
+// vertically centred, or, in a low window, 30 pixels above and below; single
+// precision, as the game computes it.
 struct Layout {
     float width;
     float height;
@@ -26,10 +33,13 @@ struct Layout {
     float squareHeight;
 
     static Layout of(int w, int h, int columns, int rows);
+    static Layout of(Rect const& window, int columns, int rows) {
+        return of(window.width, window.height, columns, rows);
+    }
     // x of the board's outer left edge (its label column included).
     float boardLeft(Board board) const;
     // The pixel in the middle of a square, in window coordinates.
-    std::pair<int, int> centre(Board board, int column, int row) const;
+    Point centre(Board board, int column, int row) const;
 };
 
 // A screenshot of the window read as the game's boards: what each square shows.
@@ -72,11 +82,13 @@ class BoardView {
     int rows;
 };
 
-// The window's background, the clear colour (39, 78, 161).
+// The window's background, the clear colour.
 bool isWindowBlue(Rgb const& c);
 // Whether two colours differ by at most the tolerance in every channel.
 bool near(Rgb const& a, Rgb const& b, int tolerance);
 // The colour of a translucent fill over an opaque one: alpha * top + (1 - alpha) * under.
 Rgb blend(Rgb const& top, float alpha, Rgb const& under);
+
+} // namespace driver
 
 #endif

@@ -1,0 +1,43 @@
+#include "driver.h"
+
+#include <algorithm>
+
+namespace driver {
+
+StartedGame startGame(XScreen const& screen, std::vector<std::string> const& command,
+                      GameProcess::Environment const& environment, std::string const& prefix,
+                      double seconds, bool console) {
+    std::vector<WindowId> const before = screen.windowsNamed(TITLE);
+    StartedGame started;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        started.process = std::make_unique<GameProcess>(command, environment, prefix);
+        GameProcess& game = *started.process;
+        started.window = 0;
+        bool const shown = waitFor(seconds, [&] {
+            if (started.window == 0) {
+                for (WindowId w : screen.windowsNamed(TITLE)) {
+                    if (std::find(before.begin(), before.end(), w) == before.end()) {
+                        started.window = w;
+                    }
+                }
+            }
+            bool const rendering = !console || game.countLines("Rendering game...") > 0;
+            return (started.window != 0 && rendering) || !game.running();
+        });
+        if (shown && started.window != 0 &&
+            (!console || game.countLines("Rendering game...") > 0)) {
+            started.problem.clear();
+            return started;
+        }
+        started.problem = started.window == 0
+                              ? "no new window titled \"" + std::string(TITLE) + "\" appeared"
+                              : "the game did not reach its event loop";
+        started.problem += " (" + game.howEnded() + ")";
+        if (game.running() || game.err().find("failed to open display") == std::string::npos) {
+            break;
+        }
+    }
+    return started;
+}
+
+} // namespace driver

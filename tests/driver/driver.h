@@ -1,0 +1,43 @@
+#ifndef BATTLESHIPS_TESTS_DRIVER_DRIVER_H
+#define BATTLESHIPS_TESTS_DRIVER_DRIVER_H
+
+// Drives the real game program from outside, as a person would: starts it as
+// a child process on the X display named by DISPLAY (tests/driver/private-xvfb
+// gives each test an X server of its own), finds its window, sends it keys,
+// clicks and window messages, and reads its pixels as boards laid out the way
+// the game lays them out. Used by the end-to-end tests, the event storm, the
+// memory session, the hostile command lines and the session under wine.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board_view.h"
+#include "game_process.h"
+#include "x_screen.h"
+
+namespace driver {
+
+// The title of the game's window.
+char const* const TITLE = "Battleship game";
+
+// The game program started, and its window.
+struct StartedGame {
+    std::unique_ptr<GameProcess> process;
+    WindowId window = 0;
+    // Why the game did not start; empty when it did.
+    std::string problem;
+};
+
+// Starts the command (see GameProcess) and waits up to `seconds` for a
+// viewable window titled TITLE that was not there before, and unless
+// `console` is false for the line "Rendering game..." too. A busy X server may
+// refuse the game's connection for a moment; the game then ends at once
+// saying so, and is started again, up to five times.
+StartedGame startGame(XScreen const& screen, std::vector<std::string> const& command,
+                      GameProcess::Environment const& environment, std::string const& prefix,
+                      double seconds, bool console = true);
+
+} // namespace driver
+
+#endif
