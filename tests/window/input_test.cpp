@@ -1,6 +1,7 @@
 // The mouse and the keyboard, sent to the display's callbacks at real window
 // positions, and what they do to the game and to the display.
 
+#include "game_checks.h"
 #include "window_fixture.h"
 
 namespace window {
@@ -26,25 +27,8 @@ std::vector<Placement> placements(Player const& player) {
     return list;
 }
 
-// The squares of a board that hold a ship, and those fired at.
-int shipSquares(Field const& board) {
-    int n = 0;
-    for (int y = 0; y < board.height; ++y) {
-        for (int x = 0; x < board.width; ++x) {
-            n += board.getShip(x, y) != nullptr ? 1 : 0;
-        }
-    }
-    return n;
-}
-int firedSquares(Field const& board) {
-    int n = 0;
-    for (int y = 0; y < board.height; ++y) {
-        for (int x = 0; x < board.width; ++x) {
-            n += board.get(x, y) != CELL_EMPTY ? 1 : 0;
-        }
-    }
-    return n;
-}
+using game_checks::firedSquares;
+using game_checks::shipSquares;
 
 // Left and middle buttons set ships on release, at the release position; the
 // press only follows the mouse.
