@@ -16,7 +16,7 @@ namespace {
 
 struct Board {
     int columns, rows;
-    int fleet[4]; // aircraft carriers, battleships, submarines, destroyers
+    Fleet fleet;
 };
 
 struct Size {
@@ -36,16 +36,7 @@ std::unique_ptr<Battleships> makeBoardGame(Board const& b) {
     Human const human;
     Computer const computer(true);
     auto game = std::make_unique<Battleships>(Coord(b.columns, b.rows), human, computer);
-    Aircraft const aircraft;
-    Battleship const battleship;
-    Submarine const submarine;
-    Destroyer const destroyer;
-    Ship const* kinds[] = {&aircraft, &battleship, &submarine, &destroyer};
-    for (int k = 0; k < 4; ++k) {
-        for (int i = 0; i < b.fleet[k]; ++i) {
-            game->addShip(*kinds[k]);
-        }
-    }
+    addFleet(*game, b.fleet);
     std::srand(SEED);
     game->newGame();
     return game;
