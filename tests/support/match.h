@@ -4,7 +4,8 @@
 // Seeded games of the computer against a scripted person who fires at random
 // squares not fired at before, and the figures of the computer's strength
 // drawn from them. Shared by the strength program and by the test that pins
-// the computer's behaviour to a signature over a fixed set of seeds.
+// the computer's behaviour to a signature over a fixed set of seeds; the
+// strength program also sets up the same games for the textbook strategies.
 
 #include <algorithm>
 #include <cmath>
@@ -78,23 +79,34 @@ inline Coord randomUnfired(Field const& picture) {
     return fresh[static_cast<size_t>(Player::random(0, static_cast<int>(fresh.size()) - 1))];
 }
 
-// Plays one game with rand seeded with the seed: the game controller sets the
-// computer's fleet (a copy of the given computer plays), the person's fleet
-// is set at random, and the person fires at random through Battleships::play
-// until one side wins. If the person wins, the computer's side is played on
-// alone until it has sunk the person's fleet too, so that every game gives
-// the number of shots the computer needs.
-inline Record playSeed(Player const& computer, unsigned seed, Setup const& setup = Setup()) {
+// The game of a seed with both fleets set and no shot fired: rand seeded
+// with the seed, the computer's fleet set by the game controller (a copy of
+// the given computer plays; the difficulty draws nothing here, so both give
+// the same fleets), the person's at random with Player::loadShips. The
+// person's fleet is the one the computer, or a strategy, has to sink.
+inline std::unique_ptr<Battleships> prepare(Player const& computer, unsigned seed,
+                                            Setup const& setup = Setup()) {
     CoutCapture quiet;
     std::srand(seed);
-    Record record;
     Human const person;
-    Battleships game(setup.board, person, computer);
-    addFleet(game, setup.fleet);
-    game.newGame();
-    record.expanded = game.size != setup.board;
-    while (!game.player0->loadShips()) {
+    std::unique_ptr<Battleships> game(new Battleships(setup.board, person, computer));
+    addFleet(*game, setup.fleet);
+    game->newGame();
+    while (!game->player0->loadShips()) {
     }
+    return game;
+}
+
+// Plays one seeded game (prepare): the person fires at random through
+// Battleships::play until one side wins. If the person wins, the computer's
+// side is played on alone until it has sunk the person's fleet too, so that
+// every game gives the number of shots the computer needs.
+inline Record playSeed(Player const& computer, unsigned seed, Setup const& setup = Setup()) {
+    CoutCapture quiet;
+    std::unique_ptr<Battleships> const owner = prepare(computer, seed, setup);
+    Battleships& game = *owner;
+    Record record;
+    record.expanded = game.size != setup.board;
     Field const& personBoard = *game.player0->ownField;
     std::vector<int> cells(static_cast<size_t>(personBoard.width) * personBoard.height, 0);
     auto noteComputerShot = [&]() {
@@ -117,7 +129,7 @@ inline Record playSeed(Player const& computer, unsigned seed, Setup const& setup
     return record;
 }
 
-// Figures over a series of games of one computer.
+// Figures over a series of games of one player.
 struct Summary {
     int games = 0;
     double meanShots = 0;
@@ -126,6 +138,7 @@ struct Summary {
     int worstShots = 0;
     int bestShots = 0;
     long totalShots = 0;
+    std::vector<int> shots; // shots to sink the fleet, one per game, in ascending order
     int computerWins = 0;
     int expansions = 0;
     uint64_t signature = 14695981039346656037ull; // every game's trace and result, hashed
@@ -138,6 +151,25 @@ inline int nearestRank(std::vector<int> const& sorted, double fraction) {
     return sorted[std::min(rank, sorted.size()) - 1];
 }
 
+// Fills in the shot figures of the summary from the shots of each game.
+inline void addShots(Summary& summary, std::vector<int> shots) {
+    summary.games = static_cast<int>(shots.size());
+    summary.totalShots = 0;
+    for (int const n : shots) {
+        summary.totalShots += n;
+    }
+    std::sort(shots.begin(), shots.end());
+    summary.shots = shots;
+    if (shots.empty()) {
+        return;
+    }
+    summary.meanShots = static_cast<double>(summary.totalShots) / summary.games;
+    summary.medianShots = nearestRank(shots, 0.5);
+    summary.p90Shots = nearestRank(shots, 0.9);
+    summary.worstShots = shots.back();
+    summary.bestShots = shots.front();
+}
+
 // Plays the games with seeds first, first + 1, ... and sums them up.
 inline Summary measure(Player const& computer, unsigned first, int games,
                        Setup const& setup = Setup()) {
@@ -146,22 +178,12 @@ inline Summary measure(Player const& computer, unsigned first, int games,
     for (int i = 0; i < games; ++i) {
         Record const r = playSeed(computer, first + static_cast<unsigned>(i), setup);
         shots.push_back(r.computerShots);
-        summary.totalShots += r.computerShots;
         summary.computerWins += r.computerWon ? 1 : 0;
         summary.expansions += r.expanded ? 1 : 0;
         summary.signature = mix(summary.signature, r.trace);
         summary.signature = mix(summary.signature, r.computerWon ? 1u : 0u);
     }
-    summary.games = games;
-    if (games == 0) {
-        return summary;
-    }
-    std::sort(shots.begin(), shots.end());
-    summary.meanShots = static_cast<double>(summary.totalShots) / games;
-    summary.medianShots = nearestRank(shots, 0.5);
-    summary.p90Shots = nearestRank(shots, 0.9);
-    summary.worstShots = shots.back();
-    summary.bestShots = shots.front();
+    addShots(summary, shots);
     return summary;
 }
 
