@@ -123,13 +123,8 @@ std::vector<Row> compare(Board const& board, unsigned first, int games) {
                 ships(setup.fleet.battleships, "battleship").c_str(),
                 ships(setup.fleet.submarines, "submarine").c_str(),
                 ships(setup.fleet.destroyers, "destroyer").c_str());
-    std::unique_ptr<Computer> easy;
-    std::unique_ptr<Computer> hard;
-    {
-        CoutCapture quiet;
-        easy.reset(new Computer(false));
-        hard.reset(new Computer(true));
-    }
+    std::unique_ptr<Computer> const easy = match::makeComputer(false);
+    std::unique_ptr<Computer> const hard = match::makeComputer(true);
     RandomShots const random;
     HuntTarget const hunt(false);
     HuntTarget const parity(true);

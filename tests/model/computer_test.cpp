@@ -12,6 +12,7 @@
 
 #include "battleships.h"
 #include "computer.h"
+#include "fleet.h"
 #include "game_checks.h"
 #include "human.h"
 #include "literal_computer.h"
@@ -21,22 +22,6 @@
 namespace {
 
 using game_checks::CoutCapture;
-
-// A new ship of the kind with this length (1 to 5).
-Ship* makeShip(int size) {
-    switch (size) {
-    case 5:
-        return new Aircraft();
-    case 4:
-        return new Battleship();
-    case 3:
-        return new Submarine();
-    case 2:
-        return new Destroyer();
-    default:
-        return new Boat();
-    }
-}
 
 struct Placement {
     int size;

@@ -8,6 +8,7 @@
 
 #include "coord.h"
 #include "field.h"
+#include "fleet.h"
 #include "game_checks.h"
 #include "ship.h"
 
@@ -27,22 +28,6 @@ class CountedDestroyer : public Destroyer {
     ~CountedDestroyer() override { --live; }
     Ship* clone() const override { return new CountedDestroyer(*this); }
 };
-
-// Creates a ship of the given length (1 to 5), owned by the caller.
-std::unique_ptr<Ship> makeShip(int size) {
-    switch (size) {
-    case 5:
-        return std::make_unique<Aircraft>();
-    case 4:
-        return std::make_unique<Battleship>();
-    case 3:
-        return std::make_unique<Submarine>();
-    case 2:
-        return std::make_unique<Destroyer>();
-    default:
-        return std::make_unique<Boat>();
-    }
-}
 
 // ---------------------------------------------------------------- squares
 

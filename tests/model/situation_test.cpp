@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "computer.h"
+#include "fleet.h"
 #include "game_checks.h"
 #include "human.h"
 #include "literal_computer.h"
@@ -19,22 +20,6 @@
 namespace {
 
 using game_checks::CoutCapture;
-
-// A ship of the given length, of the matching kind.
-std::unique_ptr<Ship> makeShip(int size) {
-    switch (size) {
-    case 5:
-        return std::unique_ptr<Ship>(new Aircraft());
-    case 4:
-        return std::unique_ptr<Ship>(new Battleship());
-    case 3:
-        return std::unique_ptr<Ship>(new Submarine());
-    case 2:
-        return std::unique_ptr<Ship>(new Destroyer());
-    default:
-        return std::unique_ptr<Ship>(new Boat());
-    }
-}
 
 // Small counts worked out by hand: what the count means, independently of
 // any implementation.

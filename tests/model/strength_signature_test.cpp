@@ -21,12 +21,6 @@ struct Pinned {
     uint64_t signature;
 };
 
-// A computer of the difficulty, made without its console line.
-std::unique_ptr<Computer> makeComputer(bool hard) {
-    CoutCapture quiet;
-    return std::unique_ptr<Computer>(new Computer(hard));
-}
-
 // The C library's generator decides the games: glibc's rand, Windows' (0 to
 // 32767, another sequence) and the browser build's (emscripten's C library,
 // another one again) each have their own figures.
@@ -45,7 +39,7 @@ Pinned const PINNED[] = {{false, 2096, 20, 0x40c3f0fb0d73741full},
 TEST(StrengthSignature, TwentySeededGamesPerDifficulty) {
     for (Pinned const& pinned : PINNED) {
         SCOPED_TRACE(pinned.hard ? "Hard" : "Easy");
-        match::Summary const s = match::measure(*makeComputer(pinned.hard), 1, 20);
+        match::Summary const s = match::measure(*match::makeComputer(pinned.hard), 1, 20);
         EXPECT_EQ(pinned.totalShots, s.totalShots);
         EXPECT_EQ(pinned.computerWins, s.computerWins);
         EXPECT_EQ(pinned.signature, s.signature) << std::hex << "0x" << s.signature << "ull";
@@ -61,7 +55,7 @@ TEST(StrengthSignature, LiteralPlayerPlaysTheSameGames) {
             SCOPED_TRACE(std::string(hard ? "Hard" : "Easy") + " seed " + std::to_string(seed));
             literal::LiteralComputer const oracle(hard);
             match::Record const expected = match::playSeed(oracle, seed);
-            match::Record const actual = match::playSeed(*makeComputer(hard), seed);
+            match::Record const actual = match::playSeed(*match::makeComputer(hard), seed);
             EXPECT_EQ(expected.trace, actual.trace);
             EXPECT_EQ(expected.computerShots, actual.computerShots);
             EXPECT_EQ(expected.personShots, actual.personShots);

@@ -10,27 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "computer.h"
+#include "fleet.h"
 #include "match.h"
 #include "ship.h"
 #include "strategies.h"
 
 namespace {
-
-// A new ship of the kind with this length (1 to 5).
-std::unique_ptr<Ship> makeShip(int size) {
-    switch (size) {
-    case 5:
-        return std::unique_ptr<Ship>(new Aircraft());
-    case 4:
-        return std::unique_ptr<Ship>(new Battleship());
-    case 3:
-        return std::unique_ptr<Ship>(new Submarine());
-    case 2:
-        return std::unique_ptr<Ship>(new Destroyer());
-    default:
-        return std::unique_ptr<Ship>(new Boat());
-    }
-}
 
 // A picture drawn as text, one string per row: '.' not fired at, 'o' a miss,
 // 'x' a hit on a ship not sunk yet, 'S' a square of a sunk ship (a run of S
@@ -222,13 +207,8 @@ TEST(SinkFleet, AFullBoardTakesOneShotPerSquare) {
 // depend on the difficulty, and each strategy sinks it, never firing twice
 // at a square; the better strategies need fewer shots over twenty games.
 TEST(SinkFleet, SeededDefaultGames) {
-    std::unique_ptr<Computer> easy;
-    std::unique_ptr<Computer> hard;
-    {
-        CoutCapture quiet;
-        easy.reset(new Computer(false));
-        hard.reset(new Computer(true));
-    }
+    std::unique_ptr<Computer> const easy = match::makeComputer(false);
+    std::unique_ptr<Computer> const hard = match::makeComputer(true);
     RandomShots const random;
     HuntTarget const hunt(false);
     ProbabilityDensity const density;

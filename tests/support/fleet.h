@@ -5,6 +5,8 @@
 // biggest kind first, as start-up does. Shared by the tests and the
 // benchmarks, which set up their games the same way.
 
+#include <memory>
+
 #include "battleships.h"
 #include "ship.h"
 
@@ -32,6 +34,23 @@ inline void addFleet(Battleships& game, Fleet const& fleet = Fleet()) {
     }
     for (int i = 0; i < fleet.destroyers; ++i) {
         game.addShip(Destroyer());
+    }
+}
+
+// A new ship of the kind with this length (5 down to 2; a one-square Boat
+// for any other length).
+inline std::unique_ptr<Ship> makeShip(int size) {
+    switch (size) {
+    case 5:
+        return std::unique_ptr<Ship>(new Aircraft());
+    case 4:
+        return std::unique_ptr<Ship>(new Battleship());
+    case 3:
+        return std::unique_ptr<Ship>(new Submarine());
+    case 2:
+        return std::unique_ptr<Ship>(new Destroyer());
+    default:
+        return std::unique_ptr<Ship>(new Boat());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battleships.h"
+#include "computer.h"
 #include "coord.h"
 #include "cout_capture.h"
 #include "field.h"
@@ -77,6 +78,12 @@ inline Coord randomUnfired(Field const& picture) {
         }
     }
     return fresh[static_cast<size_t>(Player::random(0, static_cast<int>(fresh.size()) - 1))];
+}
+
+// A computer of the difficulty, made without its console line.
+inline std::unique_ptr<Computer> makeComputer(bool hard) {
+    CoutCapture quiet;
+    return std::unique_ptr<Computer>(new Computer(hard));
 }
 
 // The game of a seed with both fleets set and no shot fired: rand seeded
