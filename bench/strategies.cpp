@@ -6,27 +6,26 @@
 #include <string>
 
 #include "human.h"
+#include "match.h"
 #include "ship.h"
 
 namespace {
 
-// The squares of the picture not fired at, row by row; with evenOnly, only
-// those whose column + row is even.
-std::vector<Coord> unfired(Field const& picture, bool evenOnly) {
-    std::vector<Coord> list;
+// A random square not fired at whose column + row is even, drawn with
+// Player::random; null when none is left.
+Coord randomEven(Field const& picture) {
+    std::vector<Coord> even;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if (picture.get(x, y) == CELL_EMPTY && (!evenOnly || (x + y) % 2 == 0)) {
-                list.emplace_back(x, y);
+            if (picture.get(x, y) == CELL_EMPTY && (x + y) % 2 == 0) {
+                even.emplace_back(x, y);
             }
         }
     }
-    return list;
-}
-
-// One of the squares, drawn with Player::random.
-Coord draw(std::vector<Coord> const& list) {
-    return list[static_cast<size_t>(Player::random(0, static_cast<int>(list.size()) - 1))];
+    if (even.empty()) {
+        return Coord();
+    }
+    return even[static_cast<size_t>(Player::random(0, static_cast<int>(even.size()) - 1))];
 }
 
 // Is the square on the board and not fired at?
@@ -94,8 +93,9 @@ char const* RandomShots::getName() const {
     return "Random";
 }
 
+// The scripted person of the computer's games fires the same way.
 Coord RandomShots::choose(Field const& picture, std::vector<int> const&) const {
-    return draw(unfired(picture, false));
+    return match::randomUnfired(picture);
 }
 
 // --- Hunt and target ---------------------------------------------------------
@@ -149,12 +149,12 @@ Coord HuntTarget::target(Field const& picture, std::vector<Coord> const& open) c
 
 Coord HuntTarget::hunt(Field const& picture) const {
     if (parity) {
-        std::vector<Coord> const even = unfired(picture, true);
-        if (!even.empty()) {
-            return draw(even);
+        Coord const c = randomEven(picture);
+        if (!c.isNull()) {
+            return c;
         }
     }
-    return draw(unfired(picture, false));
+    return match::randomUnfired(picture);
 }
 
 // --- Probability density -----------------------------------------------------

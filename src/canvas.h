@@ -6,8 +6,8 @@
 #include "glyphs.h"
 
 // Collects what a part of the frame draws (filled rectangles, lines, crosses
-// and text) and hands it to OpenGL in a few batches of vertex arrays, with
-// exactly the pixels that drawing each piece by itself, in the order given,
+// and text) and hands it to OpenGL in a few batches, one glBegin/glEnd run
+// each, with exactly the pixels that drawing each piece by itself, in the order given,
 // would leave. Pieces that touch the same pixels keep their order; pieces
 // that do not may be drawn in other batches, which is what lets a board of a
 // million squares go out in a few thousand draw calls.
