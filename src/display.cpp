@@ -1,34 +1,20 @@
 #include "display.h"
 
+// The toolkit: freeglut on the desktop, emscripten's own GLUT in the browser.
 #if defined(__EMSCRIPTEN__)
-// The browser: emscripten's own GLUT, and the page the canvas lives in.
 #include <GL/glut.h>
-
-#include "webpage.h"
 #else
 #include <GL/freeglut.h>
 #endif
 
-#if defined(BS_X11)
-// Xlib calls its connection type Display, the name of this class: rename it here.
-#define Display XDisplay
-#include <GL/glx.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
-#undef Display
-#endif
-
+#include <cassert>
 #include <charconv>
-#include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "canvas.h"
 #include "glyphs.h"
+#include "platform.h"
 #include "situation.h"
 
 Display* Display::thisObj = nullptr;
@@ -64,22 +50,14 @@ Colour const GOOD_FRAME = {75 / 255.0f, 93 / 255.0f, 232 / 255.0f, 0.7f};
 Colour const PANEL = {1.0f, 1.0f, 1.0f, 1.0f};
 Colour const TEXT = {0.0f, 0.0f, 0.0f, 1.0f};
 
-// Layout values, in pixels.
-#if !defined(__EMSCRIPTEN__)
-float const WINDOW_DIVISOR = 1.2f; // the window is the screen divided by this
+// Sizes, in pixels.
+float const WINDOW_DIVISOR = 1.2f; // a window is the screen divided by this
 int const WINDOW_RAISE = 20;       // pixels above the screen's vertical centre
-#endif
-float const MIN_TOP = 30.0f;
 float const LABEL_BASELINE = 8.5f; // labels: baseline at (square + this) / 2
-float const CROSS_INSET = 2.0f;    // paddings between a mark's cross and its square
+float const MARK_INSET = 2.0f;     // paddings between a shot's cross and its square
 float const VIEW_INSET = 3.5f;     // the same for the computer's view
 float const VIEW_NUMBER_X = 1.0f;  // the view's number, from the square's corner
 float const VIEW_NUMBER_Y = 9.0f;
-float const HEADING_RISE = 31.0f;   // headings' baseline above the boards
-float const LIST_RISE = 13.0f;      // fleet lists' baseline above the boards
-float const HELP_DROP = 21.0f;      // the key help's baseline below the left board
-float const INSTRUCTIONS_AT = 1.1f; // board widths from the left board's edge
-float const INSTRUCTION_STEP = 20.0f;
 int const AIM_WIDTH = 3;          // the outline of the square under the mouse
 float const BOX_FRAME_X = 100.0f; // the message box's frame around the text
 float const BOX_FRAME_TOP = 80.0f;
@@ -92,121 +70,28 @@ float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middl
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
 char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
 
+// The placing instructions, line by line, and their colours.
+struct Instruction {
+    char const* text;
+    Colour const& colour;
+};
+Instruction const INSTRUCTIONS[] = {
+    {"Set your ships!", LIST},
+    {"- use left mouse to set your ships", HEADING},
+    {"- use right mouse to change ship orientation", HEADING},
+    {"- press (S) to automatically set your ships", HEADING},
+};
+
 // A coordinate truncated toward zero to a whole pixel. (Not named trunc: the
 // browser build's C++ library declares the C library's trunc globally.)
 int toPixel(float v) {
     return static_cast<int>(v);
 }
 
-#if !defined(__EMSCRIPTEN__)
-// The toolkit cannot run without a display: say so and end with a failure status.
-void onToolkitError(char const* format, va_list args) {
-    std::fprintf(stderr, "battleships: cannot open the game window: ");
-    std::vfprintf(stderr, format, args);
-    std::fprintf(stderr, "\n");
-    std::exit(EXIT_FAILURE);
-}
-#endif
-
-// Names the window's class for the desktop, which finds the game's menu entry
-// (its name and icon) through it. Only X has such a name.
-void nameWindowClass() {
-#if defined(BS_X11)
-    XDisplay* const x = glXGetCurrentDisplay();
-    GLXDrawable const window = glXGetCurrentDrawable();
-    if (x == nullptr || window == 0) {
-        return;
-    }
-    char name[] = "battleships";
-    char className[] = "Battleships";
-    XClassHint hint;
-    hint.res_name = name;
-    hint.res_class = className;
-    XSetClassHint(x, window, &hint);
-    XFlush(x);
-#endif
-}
-
-// Keeps the pointer's crossings of window edges out of the XInput 2 events the
-// toolkit asked for; motion and buttons stay. The game has no use for
-// crossings, and while a button is held the X server reports to the window
-// holding the pointer also the crossings of other windows (the root's), which
-// the toolkit drops without releasing their event data: 188 bytes each time.
-void leaveOutPointerCrossings() {
-#if defined(BS_X11)
-    XDisplay* const x = glXGetCurrentDisplay();
-    GLXDrawable const window = glXGetCurrentDrawable();
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    if (x == nullptr || window == 0 ||
-        !XQueryExtension(x, "XInputExtension", &opcode, &event, &error)) {
-        return;
-    }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_ButtonPress);
-    XISetMask(bits, XI_ButtonRelease);
-    XISetMask(bits, XI_Motion);
-    XIEventMask mask;
-    mask.deviceid = XIAllMasterDevices;
-    mask.mask_len = sizeof bits;
-    mask.mask = bits;
-    XISelectEvents(x, window, &mask, 1);
-    XFlush(x);
-#endif
-}
-
-#if defined(BS_X11)
-Window gameWindow = 0;
-int glxErrorBase = -1;
-// GLX's error numbers for a drawable and a window that do not exist, above its base.
-int const GLX_BAD_DRAWABLE = 2;
-int const GLX_BAD_WINDOW = 12;
-XErrorHandler xlibErrorHandler = nullptr;
-#endif
-// Another client has destroyed the window.
-bool windowLost = false;
-
-#if defined(BS_X11)
-// A request about the game's window failed because the window is gone. That
-// is noted here and the game ends at the next frame (Xlib is in the middle of
-// a request now, and the toolkit's own exit handler makes another); any other
-// error is Xlib's to report, as before.
-int onXError(XDisplay* x, XErrorEvent* e) {
-    int const code = e->error_code;
-    bool const windowGone = e->resourceid == gameWindow &&
-                            (code == BadWindow || code == BadDrawable ||
-                             (glxErrorBase >= 0 && (code == glxErrorBase + GLX_BAD_DRAWABLE ||
-                                                    code == glxErrorBase + GLX_BAD_WINDOW)));
-    if (windowGone) {
-        windowLost = true;
-        return 0;
-    }
-    return xlibErrorHandler != nullptr ? xlibErrorHandler(x, e) : 0;
-}
-#endif
-
-// Notes the loss of the window when a request about it fails because another
-// client has destroyed it.
-void watchForLostWindow() {
-#if defined(BS_X11)
-    XDisplay* const x = glXGetCurrentDisplay();
-    gameWindow = glXGetCurrentDrawable();
-    int event = 0;
-    if (x == nullptr || gameWindow == 0) {
-        return;
-    }
-    if (!glXQueryExtension(x, &glxErrorBase, &event)) {
-        glxErrorBase = -1;
-    }
-    xlibErrorHandler = XSetErrorHandler(onXError);
-#endif
-}
-
 // Without its window the game is over: it ends as when the window is closed.
 void endIfWindowLost() {
-    if (windowLost) {
-        std::exit(0);
+    if (Platform::windowLost()) {
+        Platform::exit(0);
     }
 }
 
@@ -214,9 +99,8 @@ void endIfWindowLost() {
 
 Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
-      fullscreen(false), direction(false), error(nullptr), width(0), height(0), fieldWidth(0),
-      fieldHeight(0), left(0), spacing(0), top(0), squareWidth(0), squareHeight(0), paddingX(0),
-      paddingY(0), canvas(nullptr), screenChangeFrames(0), screenToggleWaiting(false) {
+      fullscreen(false), direction(false), error(nullptr), layout(), canvas(nullptr), fill(LIST),
+      screenChangeFrames(0), screenToggleWaiting(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -225,15 +109,11 @@ Display::Display(Battleships* g)
 
     int argc = 0;
     char* argv[] = {nullptr};
-#if !defined(__EMSCRIPTEN__)
-    glutInitErrorFunc(onToolkitError);
-#endif
+    Platform::beforeWindow();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutCreateWindow("Battleship game");
-    nameWindowClass();
-    leaveOutPointerCrossings();
-    watchForLostWindow();
+    Platform::afterWindow(onWindowedAgain);
     reshape();
     glInit();
     glutDisplayFunc(onDisplay);
@@ -241,9 +121,6 @@ Display::Display(Battleships* g)
     glutPassiveMotionFunc(onMouseMotion);
     glutMouseFunc(onMouse);
     glutKeyboardFunc(onKeyboard);
-#if defined(__EMSCRIPTEN__)
-    WebPage::follow(this);
-#endif
 }
 
 void Display::glInit() {
@@ -261,19 +138,24 @@ void Display::refresh() {
     glutPostRedisplay();
 }
 
-// The windowed size and position: the screen divided by 1.2, centred, raised a little.
+// The windowed size and position: the screen divided by 1.2, centred, raised
+// a little; where the window is the page, the page.
 void Display::reshape() {
-#if defined(__EMSCRIPTEN__)
-    // In the browser the canvas is the window, and it fills the page.
-    glutReshapeWindow(WebPage::width(), WebPage::height());
-#else
-    int const sw = glutGet(GLUT_SCREEN_WIDTH);
-    int const sh = glutGet(GLUT_SCREEN_HEIGHT);
-    int const ww = static_cast<int>(sw / WINDOW_DIVISOR);
-    int const wh = static_cast<int>(sh / WINDOW_DIVISOR);
+    Platform::Size const screen = Platform::screen();
+    if (Platform::windowFillsScreen()) {
+        glutReshapeWindow(screen.width, screen.height);
+        return;
+    }
+    int const ww = static_cast<int>(screen.width / WINDOW_DIVISOR);
+    int const wh = static_cast<int>(screen.height / WINDOW_DIVISOR);
     glutReshapeWindow(ww, wh);
-    glutPositionWindow((sw - ww) / 2, (sh - wh) / 2 - WINDOW_RAISE);
-#endif
+    glutPositionWindow((screen.width - ww) / 2, (screen.height - wh) / 2 - WINDOW_RAISE);
+}
+
+void Display::onWindowedAgain() {
+    thisObj->fullscreen = false;
+    thisObj->reshape();
+    thisObj->refresh();
 }
 
 Field* Display::activeField() const {
@@ -285,47 +167,17 @@ Field* Display::activeField() const {
 Coord Display::getPosition(int x, int y) {
     bool const ready = player->isReady();
     field = activeField();
-    float const ox = ready ? left + fieldWidth + spacing : left;
-    float const cw = fieldWidth / (field->width + 1);
-    float const ch = fieldHeight / (field->height + 1);
-    // No layout yet, or a window too low to hold a square.
-    if (!(cw > 0.0f) || !(ch > 0.0f)) {
-        return Coord();
-    }
-    double const column = std::floor((x - ox) / cw) - 1.0;
-    double const row = std::floor((y - top) / ch) - 1.0;
-    if (column < 0.0 || row < 0.0 || column >= field->width || row >= field->height) {
-        return Coord();
-    }
-    return Coord(static_cast<int>(column), static_cast<int>(row));
+    return layout.squareAt(x, y, ready, field->width, field->height);
 }
 
 void Display::onResize(int w, int h) {
     thisObj->resize(w, h);
 }
 
-// Lays the two boards out: normally each 10/22 of the width with three equal
-// gaps, vertically centred; a low window keeps 30 pixels above and below.
+// Lays the boards out for the window's size, and maps the window's pixels to
+// the drawing's: origin at the top-left corner, y downwards.
 void Display::resize(int w, int h) {
-    float const columns = static_cast<float>(player->ownField->width + 1);
-    float const rows = static_cast<float>(player->ownField->height + 1);
-    width = static_cast<float>(w);
-    height = static_cast<float>(h);
-    fieldWidth = width * 10 / 22;
-    fieldHeight = fieldWidth / columns * rows;
-    left = (width - 2 * fieldWidth) / 3;
-    spacing = left;
-    top = (height - fieldHeight) / 2;
-    if (top < MIN_TOP) {
-        top = MIN_TOP;
-        fieldHeight = height - 2 * top;
-        fieldWidth = fieldHeight / rows * columns;
-        left = (width - (2 * fieldWidth + spacing)) / 2;
-    }
-    squareWidth = fieldWidth / columns;
-    squareHeight = fieldHeight / rows;
-    paddingX = squareWidth / 8;
-    paddingY = squareHeight / 8;
+    layout = Layout::of(w, h, player->ownField->width, player->ownField->height);
 
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
@@ -333,6 +185,7 @@ void Display::resize(int w, int h) {
     glOrtho(0, w, 0, h, -1, 1);
     glScalef(1, -1, 1);
     glTranslatef(0, -static_cast<float>(h), 0);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void Display::onDisplay() {
@@ -343,85 +196,29 @@ void Display::onDisplay() {
     endIfWindowLost();
 }
 
+// The whole frame: each board's column, the key help, the instructions while
+// placing, then the message boxes.
 void Display::drawFrame() {
-    // A change of screen mode is done by the second frame after it (see
-    // toggleScreen); an F that came meanwhile is taken up then.
-    if (screenChangeFrames > 0) {
-        --screenChangeFrames;
-        if (screenChangeFrames > 0) {
-            refresh();
-        } else if (screenToggleWaiting) {
-            screenToggleWaiting = false;
-            toggleScreen();
-            refresh();
-        }
-    }
-
-    float const L = left;
-    float const R = left + fieldWidth + spacing;
-    float const T = top;
-    float const q = squareWidth / 4;
+    followScreenChange();
     bool const ready = player->isReady();
-    Player const* computer = game->player1;
-    int const w = toPixel(width);
-    int const h = toPixel(height);
 
     glClear(GL_COLOR_BUFFER_BIT);
-
-    // Each part of the frame is drawn at its own origin: the window's corner
-    // for the lists, help and boxes, each board's corner for the board.
-    Canvas window(w, h, 0, 0);
+    // The texts of the frame are drawn at the window's corner, each board at
+    // its own (drawBoard).
+    Canvas window(toPixel(layout.width), toPixel(layout.height), 0, 0);
     canvas = &window;
-    writeText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING);
-    std::string const ownList =
-        player->getShipsCount(ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET);
-    writeText(L + q, T - LIST_RISE, ownList.c_str(), LIST);
-    window.flush();
-
-    glTranslatef(L, T, 0);
-    {
-        Canvas board(w, h, L, T);
-        canvas = &board;
-        renderField(toPixel(fieldWidth), toPixel(fieldHeight), player->ownField);
-    }
-    glTranslatef(-L, -T, 0);
-
-    canvas = &window;
-    writeText(L + q, T + fieldHeight + HELP_DROP, HELP_TEXT, HELP);
+    drawBoard(false, ready ? "Remaining ships:" : "Ships to set:",
+              player->getShipsCount(ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET),
+              player->ownField);
+    renderText(layout.left + layout.textIndent, layout.helpY, HELP_TEXT, HELP.r, HELP.g, HELP.b,
+               HELP.a);
     if (ready) {
-        writeText(R + q, T - HEADING_RISE, "Ships to destroy:", HEADING);
-        std::string const enemyList = computer->getShipsCount(Player::LIST_AFLOAT);
-        writeText(R + q, T - LIST_RISE, enemyList.c_str(), LIST);
-        window.flush();
-        glTranslatef(R, T, 0);
-        {
-            Canvas board(w, h, R, T);
-            canvas = &board;
-            renderField(toPixel(fieldWidth), toPixel(fieldHeight), player->enemyField);
-        }
-        glTranslatef(-R, -T, 0);
-        canvas = &window;
+        drawBoard(true, "Ships to destroy:", game->player1->getShipsCount(Player::LIST_AFLOAT),
+                  player->enemyField);
     } else {
-        float const x = L + INSTRUCTIONS_AT * fieldWidth;
-        float const y = T + fieldHeight / 4;
-        writeText(x, y, "Set your ships!", LIST);
-        writeText(x, y + INSTRUCTION_STEP, "- use left mouse to set your ships", HEADING);
-        writeText(x, y + 2 * INSTRUCTION_STEP, "- use right mouse to change ship orientation",
-                  HEADING);
-        writeText(x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
-                  HEADING);
+        drawInstructions();
     }
-
-    if (error != nullptr) {
-        renderStatus(error, true);
-    }
-    if (!computer->isReady()) {
-        renderStatus("Field is too small, please expand it!", true);
-    } else if (game->winner != nullptr && game->winner == player) {
-        renderStatus("You win!", false);
-    } else if (game->winner != nullptr) {
-        renderStatus("You lose!", true);
-    }
+    drawMessages();
     window.flush();
     canvas = nullptr;
 
@@ -429,10 +226,69 @@ void Display::drawFrame() {
     glutSwapBuffers();
 }
 
+// A change of screen mode is done by the second frame after it (see
+// toggleScreen); an F that came meanwhile is taken up then.
+void Display::followScreenChange() {
+    if (screenChangeFrames == 0) {
+        return;
+    }
+    --screenChangeFrames;
+    if (screenChangeFrames > 0) {
+        refresh();
+    } else if (screenToggleWaiting) {
+        screenToggleWaiting = false;
+        toggleScreen();
+        refresh();
+    }
+}
+
+void Display::drawBoard(bool right, char const* heading, std::string const& list, Field* f) {
+    float const x = layout.boardLeft(right);
+    float const y = layout.top;
+    float const textX = x + layout.textIndent;
+    renderText(textX, layout.headingY, heading, HEADING.r, HEADING.g, HEADING.b, HEADING.a);
+    renderText(textX, layout.listY, list.c_str(), LIST.r, LIST.g, LIST.b, LIST.a);
+    canvas->flush();
+
+    Canvas* const texts = canvas;
+    glTranslatef(x, y, 0);
+    {
+        Canvas board(toPixel(layout.width), toPixel(layout.height), x, y);
+        canvas = &board;
+        renderField(toPixel(layout.fieldWidth), toPixel(layout.fieldHeight), f);
+    }
+    glTranslatef(-x, -y, 0);
+    canvas = texts;
+}
+
+// Where the right board will be, while the fleet is being set.
+void Display::drawInstructions() {
+    int k = 0;
+    for (Instruction const& line : INSTRUCTIONS) {
+        Colour const& c = line.colour;
+        float const y = layout.instructionsY + k++ * Layout::INSTRUCTION_STEP;
+        renderText(layout.instructionsX, y, line.text, c.r, c.g, c.b, c.a);
+    }
+}
+
+// The error's box, then the box of the game's end or of a fleet that did not fit.
+void Display::drawMessages() {
+    if (error != nullptr) {
+        renderStatus(error, true);
+    }
+    if (!game->player1->isReady()) {
+        renderStatus("Field is too small, please expand it!", true);
+    } else if (game->winner != nullptr && game->winner == player) {
+        renderStatus("You win!", false);
+    } else if (game->winner != nullptr) {
+        renderStatus("You lose!", true);
+    }
+}
+
 // One board at the current origin: background, label bands, grid, labels,
 // ships and shots, then the overlays that follow the mouse.
 void Display::renderField(int w, int h, Field* f) {
-    Drawing const drawing(*this);
+    assert(canvas != nullptr);
     int const columns = f->isOutOfRange(0, 0) ? 0 : f->width;
     int const rows = f->isOutOfRange(0, 0) ? 0 : f->height;
     drawBoardBackground(w, h, columns, rows);
@@ -442,22 +298,24 @@ void Display::renderField(int w, int h, Field* f) {
 
 // The board's background, its label column and row, the grid and the labels.
 void Display::drawBoardBackground(int w, int h, int columns, int rows) {
+    float const sw = layout.squareWidth;
+    float const sh = layout.squareHeight;
     canvas->fill(0, 0, w, h, BOARD);
-    canvas->fill(0, 0, toPixel(squareWidth), h, BAND);
-    canvas->fill(0, 0, w, toPixel(squareHeight), BAND);
+    canvas->fill(0, 0, toPixel(sw), h, BAND);
+    canvas->fill(0, 0, w, toPixel(sh), BAND);
     for (int i = 0; i <= columns + 1; ++i) {
-        canvas->line(toPixel(i * squareWidth), 0, toPixel(i * squareWidth), h, GRID);
+        canvas->line(toPixel(i * sw), 0, toPixel(i * sw), h, GRID);
     }
     for (int j = 0; j <= rows + 1; ++j) {
-        canvas->line(0, toPixel(j * squareHeight), w, toPixel(j * squareHeight), GRID);
+        canvas->line(0, toPixel(j * sh), w, toPixel(j * sh), GRID);
     }
-    float const baseline = (squareHeight + LABEL_BASELINE) / 2;
+    float const baseline = (sh + LABEL_BASELINE) / 2;
     for (int i = 1; i <= columns; ++i) {
         // Column labels run on in character codes: "A" to "Z", then "[" and on.
         char const label[2] = {static_cast<char>(64 + i), 0};
         float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, 64 + i));
         if (64 + i < 256) { // past the font's codes nothing is drawn
-            writeText(squareWidth * i + (squareWidth - g) / 2, baseline, label, LABEL);
+            renderText(sw * i + (sw - g) / 2, baseline, label, LABEL.r, LABEL.g, LABEL.b, LABEL.a);
         }
     }
     for (int j = 1; j <= rows; ++j) {
@@ -470,8 +328,8 @@ void Display::drawBoardBackground(int w, int h, int columns, int rows) {
             label[1] = static_cast<char>('0' + j % 10);
         }
         float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, label));
-        writeText((squareWidth - g) / 2, squareHeight * j + baseline,
-                  j >= 10 && tens >= 256 ? label + 1 : label, LABEL);
+        renderText((sw - g) / 2, sh * j + baseline, j >= 10 && tens >= 256 ? label + 1 : label,
+                   LABEL.r, LABEL.g, LABEL.b, LABEL.a);
     }
 }
 
@@ -493,20 +351,23 @@ void Display::drawMarks(Field const& f, int columns, int rows) {
             Ship const* ship = f.getShip(x, y);
             if (ship != nullptr && ship->getCoord() == Coord(x, y)) {
                 bool const sunk = ship->isDestroyed();
-                int const n = ship->getSize();
-                bool const vertical = ship->getDirection();
-                drawShip(x, y, vertical ? 1 : n, vertical ? n : 1, sunk ? SUNK_FILL : AFLOAT_FILL,
-                         sunk ? SUNK_LINE : AFLOAT_LINE);
+                Colour const& line = sunk ? SUNK_LINE : AFLOAT_LINE;
+                setColour(sunk ? SUNK_FILL : AFLOAT_FILL);
+                renderShip(ship->getSize(), y, x, ship->getDirection(), line.r, line.g, line.b,
+                           line.a);
             }
             if (s == CELL_MISS || s == CELL_HIT) {
-                drawCross(x, y, s == CELL_MISS ? MISS : HIT, CROSS_INSET);
+                Colour const& mark = s == CELL_MISS ? MISS : HIT;
+                renderCross(y, x, mark.r, mark.g, mark.b, mark.a);
             }
             if (situation && situation->isTargetable(x, y)) {
-                drawCross(x, y, VIEW_CROSS, VIEW_INSET);
+                renderCross(y, x, VIEW_CROSS.r, VIEW_CROSS.g, VIEW_CROSS.b, VIEW_CROSS.a,
+                            VIEW_INSET);
                 int const count = situation->countIfMiss(Coord(x, y));
                 *std::to_chars(number, number + sizeof number - 1, count).ptr = '\0';
-                writeText(squareWidth * (x + 1) + VIEW_NUMBER_X,
-                          squareHeight * (y + 1) + VIEW_NUMBER_Y, number, VIEW_NUMBER);
+                renderText(layout.squareWidth * (x + 1) + VIEW_NUMBER_X,
+                           layout.squareHeight * (y + 1) + VIEW_NUMBER_Y, number, VIEW_NUMBER.r,
+                           VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
             }
         }
     }
@@ -520,7 +381,7 @@ void Display::drawMouseOverlay(Field const& f) {
     }
     if (player->isReady()) {
         if (field->isHit(cursor) == 0) {
-            drawSquareOutline(cursor.x, cursor.y, AIM);
+            renderSquad(cursor.x, cursor.y, AIM.r, AIM.g, AIM.b, AIM.a);
         }
         return;
     }
@@ -529,112 +390,80 @@ void Display::drawMouseOverlay(Field const& f) {
         return;
     }
     bool const settable = player->isShipSetable(next, cursor, direction);
-    int const n = next->getSize();
-    drawShip(cursor.x, cursor.y, direction ? 1 : n, direction ? n : 1,
-             settable ? SETTABLE_FILL : BLOCKED_FILL, settable ? SETTABLE_LINE : BLOCKED_LINE);
+    Colour const& line = settable ? SETTABLE_LINE : BLOCKED_LINE;
+    setColour(settable ? SETTABLE_FILL : BLOCKED_FILL);
+    renderShip(next->getSize(), cursor.y, cursor.x, direction, line.r, line.g, line.b, line.a);
 }
 
-// The rectangle of a ship covering columns x rows squares from (column, row),
-// inset by one padding: filled, then outlined.
-void Display::drawShip(int column, int row, int columns, int rows, Colour const& fill,
-                       Colour const& line) {
-    float const x0 = squareWidth * (column + 1);
-    float const y0 = squareHeight * (row + 1);
-    float const x1 = squareWidth * (column + 1 + columns);
-    float const y1 = squareHeight * (row + 1 + rows);
-    int const ax = toPixel(x0 + paddingX);
-    int const ay = toPixel(y0 + paddingY);
-    int const bx = toPixel(x1 - paddingX);
-    int const by = toPixel(y1 - paddingY);
-    canvas->fill(ax, ay, bx, by, fill);
-    canvas->outline(ax, ay, bx, by, line, 1);
+void Display::setColour(Colour const& c) {
+    fill = c;
 }
 
-// A 3-pixel outline on the square's border.
-void Display::drawSquareOutline(int column, int row, Colour const& c) {
-    canvas->outline(toPixel(squareWidth * (column + 1)), toPixel(squareHeight * (row + 1)),
-                    toPixel(squareWidth * (column + 2)), toPixel(squareHeight * (row + 2)), c,
-                    AIM_WIDTH);
-}
-
-// The two diagonals of a square, inset by k paddings.
-void Display::drawCross(int column, int row, Colour const& c, float k) {
-    float const x0 = squareWidth * (column + 1);
-    float const x1 = squareWidth * (column + 2);
-    float const y0 = squareHeight * (row + 1);
-    float const y1 = squareHeight * (row + 2);
-    float const dx = k * paddingX;
-    float const dy = k * paddingY;
-    int const v[8] = {toPixel(x0 + dx), toPixel(y0 + dy), toPixel(x1 - dx), toPixel(y1 - dy),
-                      toPixel(x1 - dx), toPixel(y0 + dy), toPixel(x0 + dx), toPixel(y1 - dy)};
-    canvas->cross(v, c);
-}
-
-// One line of 12-pixel Helvetica in a named colour; y is the baseline.
-void Display::writeText(float x, float y, char const* text, Colour const& c) {
-    canvas->text(x, y, text, Glyphs::SMALL, c);
-}
-
-// A ship's rectangle, inset by one padding: filled in the current colour, then outlined.
+// A ship's rectangle of n squares from (column, row), inset by one padding:
+// filled in the colour set last, then outlined.
 void Display::renderShip(int n, int row, int column, bool vertical, float r, float g, float b,
                          float a) {
-    Drawing const drawing(*this);
-    GLfloat current[4] = {1, 1, 1, 1};
-    glGetFloatv(GL_CURRENT_COLOR, current);
-    drawShip(column, row, vertical ? 1 : n, vertical ? n : 1,
-             {current[0], current[1], current[2], current[3]}, {r, g, b, a});
+    assert(canvas != nullptr);
+    int const columns = vertical ? 1 : n;
+    int const rows = vertical ? n : 1;
+    float const x0 = layout.squareWidth * (column + 1);
+    float const y0 = layout.squareHeight * (row + 1);
+    float const x1 = layout.squareWidth * (column + 1 + columns);
+    float const y1 = layout.squareHeight * (row + 1 + rows);
+    int const ax = toPixel(x0 + layout.paddingX);
+    int const ay = toPixel(y0 + layout.paddingY);
+    int const bx = toPixel(x1 - layout.paddingX);
+    int const by = toPixel(y1 - layout.paddingY);
+    canvas->fill(ax, ay, bx, by, fill);
+    canvas->outline(ax, ay, bx, by, {r, g, b, a}, 1);
 }
 
 // A 3-pixel outline on the square's border.
 void Display::renderSquad(int column, int row, float r, float g, float b, float a) {
-    Drawing const drawing(*this);
-    drawSquareOutline(column, row, {r, g, b, a});
+    assert(canvas != nullptr);
+    float const sw = layout.squareWidth;
+    float const sh = layout.squareHeight;
+    canvas->outline(toPixel(sw * (column + 1)), toPixel(sh * (row + 1)), toPixel(sw * (column + 2)),
+                    toPixel(sh * (row + 2)), {r, g, b, a}, AIM_WIDTH);
 }
 
 // The two diagonals of a square, inset by k paddings.
 void Display::renderCross(int row, int column, float r, float g, float b, float a, float k) {
-    Drawing const drawing(*this);
-    drawCross(column, row, {r, g, b, a}, k);
+    assert(canvas != nullptr);
+    float const x0 = layout.squareWidth * (column + 1);
+    float const x1 = layout.squareWidth * (column + 2);
+    float const y0 = layout.squareHeight * (row + 1);
+    float const y1 = layout.squareHeight * (row + 2);
+    float const dx = k * layout.paddingX;
+    float const dy = k * layout.paddingY;
+    int const v[8] = {toPixel(x0 + dx), toPixel(y0 + dy), toPixel(x1 - dx), toPixel(y1 - dy),
+                      toPixel(x1 - dx), toPixel(y0 + dy), toPixel(x0 + dx), toPixel(y1 - dy)};
+    canvas->cross(v, {r, g, b, a});
 }
 
+// The cross of a shot: inset by two paddings.
 void Display::renderCross(int row, int column, float r, float g, float b, float a) {
-    renderCross(row, column, r, g, b, a, CROSS_INSET);
+    renderCross(row, column, r, g, b, a, MARK_INSET);
 }
 
 // One line of 12-pixel Helvetica; y is the baseline.
 void Display::renderText(float x, float y, char const* text, float r, float g, float b, float a) {
-    Drawing const drawing(*this);
-    writeText(x, y, text, {r, g, b, a});
+    assert(canvas != nullptr);
+    canvas->text(x, y, text, Glyphs::SMALL, {r, g, b, a});
 }
 
 // A message box centred in the window: a translucent frame, a white panel, black text.
 void Display::renderStatus(char const* text, bool warning) {
-    Drawing const drawing(*this);
+    assert(canvas != nullptr);
     int const tw = Glyphs::width(Glyphs::STATUS, text);
-    float const cx = (width - tw) / 2;
-    float const cy = height / 2;
+    float const cx = (layout.width - tw) / 2;
+    float const cy = layout.height / 2;
     canvas->fill(toPixel(cx - BOX_FRAME_X), toPixel(cy - BOX_FRAME_TOP),
                  toPixel(cx + tw + BOX_FRAME_X), toPixel(cy + BOX_FRAME_BOTTOM),
                  warning ? WARNING_FRAME : GOOD_FRAME);
     canvas->fill(toPixel(cx - BOX_PANEL_X), toPixel(cy - BOX_PANEL_TOP),
                  toPixel(cx + tw + BOX_PANEL_X), toPixel(cy + BOX_PANEL_BOTTOM), PANEL);
     canvas->text(cx, cy + BOX_BASELINE, text, Glyphs::STATUS, TEXT);
-}
-
-// Outside a frame, the named drawing operations draw at once at the window's
-// origin; inside one, into the frame's canvas.
-Display::Drawing::Drawing(Display& d) : display(d), own() {
-    if (display.canvas == nullptr) {
-        own.reset(new Canvas(static_cast<int>(d.width), static_cast<int>(d.height), 0, 0));
-        display.canvas = own.get();
-    }
-}
-
-Display::Drawing::~Drawing() {
-    if (own) {
-        own->flush();
-        display.canvas = nullptr;
-    }
 }
 
 void Display::onKeyboard(unsigned char key, int, int) {
@@ -655,11 +484,7 @@ void Display::keyboard(unsigned char key) {
         cursor = Coord();
     }
     if (key == 'q' || key == 'Q') {
-#if defined(__EMSCRIPTEN__)
-        WebPage::exit(0);
-#else
-        std::exit(0);
-#endif
+        Platform::exit(0);
     }
     if (key == 'f' || key == 'F') {
         // The toolkit applies a change of screen mode only after the events at
@@ -674,7 +499,7 @@ void Display::keyboard(unsigned char key) {
     if (!player->isReady() && (key == 's' || key == 'S')) {
         player->loadShips();
     }
-    resize(static_cast<int>(width), static_cast<int>(height));
+    resize(static_cast<int>(layout.width), static_cast<int>(layout.height));
     refresh();
 }
 

@@ -1,17 +1,19 @@
 #ifndef BATTLESHIPS_DISPLAY_H
 #define BATTLESHIPS_DISPLAY_H
 
-#include <memory>
+#include <string>
 
 #include "battleships.h"
 #include "canvas.h"
 #include "coord.h"
 #include "field.h"
+#include "layout.h"
 #include "player.h"
 
-// The one window: its layout, the drawing of both boards, the fleet lists and
-// message boxes, and the mouse and keyboard. The toolkit's callbacks are
-// static and reach the one display through thisObj.
+// The one window: the drawing of both boards, the fleet lists and message
+// boxes, and the mouse and keyboard. The toolkit's callbacks are static and
+// reach the one display through thisObj. Where things go is `layout`; what
+// the platform adds to the toolkit is Platform's.
 class Display {
   public:
     Battleships* game; // not owned
@@ -23,18 +25,9 @@ class Display {
     bool direction; // orientation of the next ship to set: true vertical
     char const* error;
 
-    // Layout, in window pixels (origin top-left, y downwards).
-    float width;
-    float height;
-    float fieldWidth; // one board, its label column included
-    float fieldHeight;
-    float left;
-    float spacing;
-    float top;
-    float squareWidth;
-    float squareHeight;
-    float paddingX;
-    float paddingY;
+    // Where everything goes for the window's size and the person's board:
+    // set by every onResize.
+    Layout layout;
 
     static Display* thisObj;
     // Opens the window and registers the callbacks; the game is already started.
@@ -57,8 +50,10 @@ class Display {
     static void onMouseMotion(int x, int y);
     static void onKeyboard(unsigned char key, int x, int y);
 
-    // Drawing primitives, in the current origin's pixels
+    // Drawing operations, in the current origin's pixels; only while a frame
+    // is drawn.
     void renderField(int w, int h, Field* f);
+    // Fills in the colour last set with setColour, outlines in the one given.
     void renderShip(int n, int row, int column, bool vertical, float r, float g, float b, float a);
     void renderSquad(int column, int row, float r, float g, float b, float a);
     void renderCross(int row, int column, float r, float g, float b, float a, float k);
@@ -71,39 +66,30 @@ class Display {
 
     void resize(int w, int h);
     void drawFrame();
+    // Takes up a change of screen mode still under way.
+    void followScreenChange();
+    // One board's column: its heading and fleet list, then the board itself.
+    void drawBoard(bool right, char const* heading, std::string const& list, Field* f);
+    void drawInstructions();
+    void drawMessages();
     void mouse(int button, int state, int x, int y);
     void motion(int x, int y);
     void keyboard(unsigned char key);
     void toggleScreen();
+    // The platform asks for the windowed size again (the browser's page).
+    static void onWindowedAgain();
     // The board the mouse works on in the current phase.
     Field* activeField() const;
 
-    // Steps of a board's drawing, in the board's pixels.
+    // Steps of renderField, in the board's pixels.
     void drawBoardBackground(int w, int h, int columns, int rows);
     void drawMarks(Field const& f, int columns, int rows);
     void drawMouseOverlay(Field const& f);
-    // Shapes of a board, at (column, row) of its squares.
-    void drawShip(int column, int row, int columns, int rows, Colour const& fill,
-                  Colour const& line);
-    void drawSquareOutline(int column, int row, Colour const& c);
-    void drawCross(int column, int row, Colour const& c, float k);
-    void writeText(float x, float y, char const* text, Colour const& c);
+    // The fill colour of the next renderShip.
+    void setColour(Colour const& c);
 
-    // Gives the drawing operations a canvas: the frame's while a frame is
-    // drawn, else one of its own that draws at once when the operation ends.
-    class Drawing {
-      public:
-        explicit Drawing(Display& d);
-        ~Drawing();
-        Drawing(Drawing const&) = delete;
-        Drawing& operator=(Drawing const&) = delete;
-
-      private:
-        Display& display;
-        std::unique_ptr<Canvas> own;
-    };
-
-    Canvas* canvas; // where the drawing goes: set only while drawing
+    Canvas* canvas; // where the drawing goes: set only while a frame is drawn
+    Colour fill;    // renderShip's fill
     // Frames still to come before the toolkit has applied the last change of
     // screen mode; 0 when none is under way.
     int screenChangeFrames;

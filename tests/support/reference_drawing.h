@@ -80,9 +80,10 @@ class Drawing {
     explicit Drawing(Display& d)
         : game(d.game), player(d.player), field(d.field), cursor(d.cursor),
           rightButtonDown(d.rightButtonDown), direction(d.direction), error(d.error),
-          width(d.width), height(d.height), fieldWidth(d.fieldWidth), fieldHeight(d.fieldHeight),
-          left(d.left), spacing(d.spacing), top(d.top), squareWidth(d.squareWidth),
-          squareHeight(d.squareHeight), paddingX(d.paddingX), paddingY(d.paddingY) {}
+          width(d.layout.width), height(d.layout.height), fieldWidth(d.layout.fieldWidth),
+          fieldHeight(d.layout.fieldHeight), left(d.layout.left), spacing(d.layout.spacing),
+          top(d.layout.top), squareWidth(d.layout.squareWidth), squareHeight(d.layout.squareHeight),
+          paddingX(d.layout.paddingX), paddingY(d.layout.paddingY) {}
 
     // One whole frame, shown with a buffer swap, as the display callback draws it.
     void frame() {

@@ -248,8 +248,8 @@ class Window {
         glutReshapeWindow(w, h);
         return pumpUntil([&] {
             return glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h &&
-                   display_->width == static_cast<float>(w) &&
-                   display_->height == static_cast<float>(h);
+                   display_->layout.width == static_cast<float>(w) &&
+                   display_->layout.height == static_cast<float>(h);
         });
     }
 
@@ -285,7 +285,8 @@ class Window {
         });
         // Mapped at the size asked for, laid out, and its frames read back.
         bool const shown = pumpUntil([&] {
-            if (display_->width <= 0 || glutGet(GLUT_WINDOW_WIDTH) != display_->width) {
+            if (display_->layout.width <= 0 ||
+                glutGet(GLUT_WINDOW_WIDTH) != display_->layout.width) {
                 return false;
             }
             Display::onDisplay();

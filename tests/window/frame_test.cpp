@@ -96,12 +96,13 @@ TEST_F(FrameTest, GridLinesAtTruncatedPositions) {
     ASSERT_TRUE(window.resize(1599, 899));
     setFleet();
     Frame const frame = window.draw();
-    float const square = display.squareWidth;
+    float const square = display.layout.squareWidth;
     ASSERT_NEAR(square, 1599 * 10 / 22.0 / 15, 1e-3);
-    ASSERT_FLOAT_EQ(display.squareHeight, square);
-    int const midRow = static_cast<int>(display.top + 6.5f * square);
-    int const midColumn = static_cast<int>(display.left + 6.5f * square);
-    for (float const board : {display.left, display.left + display.fieldWidth + display.spacing}) {
+    ASSERT_FLOAT_EQ(display.layout.squareHeight, square);
+    int const midRow = static_cast<int>(display.layout.top + 6.5f * square);
+    int const midColumn = static_cast<int>(display.layout.left + 6.5f * square);
+    for (float const board : {display.layout.left, display.layout.left + display.layout.fieldWidth +
+                                                       display.layout.spacing}) {
         for (int i = 0; i <= 15; ++i) {
             SCOPED_TRACE(::testing::Message() << "board at " << board << ", line " << i);
             int const x = static_cast<int>(board + static_cast<int>(i * square));
@@ -112,7 +113,7 @@ TEST_F(FrameTest, GridLinesAtTruncatedPositions) {
     }
     for (int j = 0; j <= 15; ++j) {
         SCOPED_TRACE(::testing::Message() << "row line " << j);
-        int const y = static_cast<int>(display.top + static_cast<int>(j * square));
+        int const y = static_cast<int>(display.layout.top + static_cast<int>(j * square));
         EXPECT_TRUE(near(frame.at(midColumn, y), GRID));
         EXPECT_FALSE(close(frame.at(midColumn, y - 1), GRID));
         EXPECT_FALSE(close(frame.at(midColumn, y + 1), GRID));

@@ -217,17 +217,19 @@ TEST_F(InputTest, KeyNStartsANewGame) {
 TEST_F(InputTest, AnyKeyRelaysOut) {
     for (unsigned char const key : {'x', '7', ' ', '\r', 's', 'S', 'n'}) {
         SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(key));
-        display.fieldWidth = display.fieldHeight = display.left = display.top = 1;
-        display.squareWidth = display.squareHeight = display.paddingX = display.spacing = 1;
+        display.layout.fieldWidth = display.layout.fieldHeight = display.layout.left =
+            display.layout.top = 1;
+        display.layout.squareWidth = display.layout.squareHeight = display.layout.paddingX =
+            display.layout.spacing = 1;
         EXPECT_GE(redrawsAfter([&] { Display::onKeyboard(key, 10, 10); }), 1);
-        EXPECT_EQ(display.fieldWidth, BOARD);
-        EXPECT_EQ(display.fieldHeight, BOARD);
-        EXPECT_EQ(display.left, LEFT_BOARD);
-        EXPECT_EQ(display.spacing, LEFT_BOARD);
-        EXPECT_EQ(display.top, TOP);
-        EXPECT_EQ(display.squareWidth, SQUARE);
-        EXPECT_EQ(display.squareHeight, SQUARE);
-        EXPECT_EQ(display.paddingX, SQUARE / 8.0f);
+        EXPECT_EQ(display.layout.fieldWidth, BOARD);
+        EXPECT_EQ(display.layout.fieldHeight, BOARD);
+        EXPECT_EQ(display.layout.left, LEFT_BOARD);
+        EXPECT_EQ(display.layout.spacing, LEFT_BOARD);
+        EXPECT_EQ(display.layout.top, TOP);
+        EXPECT_EQ(display.layout.squareWidth, SQUARE);
+        EXPECT_EQ(display.layout.squareHeight, SQUARE);
+        EXPECT_EQ(display.layout.paddingX, SQUARE / 8.0f);
     }
 }
 
@@ -247,7 +249,7 @@ TEST_F(InputTest, NothingButMotionAfterAnError) {
     Coord const open = freeSquare(*computer.ownField);
     int const x = columnX(RIGHT_BOARD, open.x) + 20;
     int const y = rowY(open.y) + 20;
-    display.fieldWidth = 1;
+    display.layout.fieldWidth = 1;
     for (unsigned char const key : {'n', 'N', 'f', 'F', 's', 'x'}) {
         EXPECT_EQ(redrawsAfter([&] { Display::onKeyboard(key, x, y); }), 0) << key;
     }
@@ -256,7 +258,7 @@ TEST_F(InputTest, NothingButMotionAfterAnError) {
             EXPECT_EQ(redrawsAfter([&] { Display::onMouse(button, state, x, y); }), 0);
         }
     }
-    EXPECT_EQ(display.fieldWidth, 1);
+    EXPECT_EQ(display.layout.fieldWidth, 1);
     EXPECT_FALSE(display.fullscreen);
     EXPECT_FALSE(display.rightButtonDown);
     EXPECT_EQ(display.cursor, cursor);
@@ -265,7 +267,7 @@ TEST_F(InputTest, NothingButMotionAfterAnError) {
     EXPECT_EQ(firedSquares(*computer.ownField), fired);
     EXPECT_STREQ(display.error, "Error with: Battleships::play(Player *, Coord)");
 
-    display.fieldWidth = BOARD;
+    display.layout.fieldWidth = BOARD;
     EXPECT_GE(redrawsAfter([&] { Display::onMouseMotion(x, y); }), 1);
     EXPECT_EQ(display.cursor, open);
 

@@ -57,12 +57,12 @@ TEST_F(LayoutTest, WindowedSizeAndPositionFollowTheScreen) {
     display.reshape();
     ASSERT_TRUE(window.pumpUntil([&] {
         return glutGet(GLUT_WINDOW_WIDTH) == 1599 && window::windowX() == 160 &&
-               display.width == 1599;
+               display.layout.width == 1599;
     }));
     expectWindowedGeometry();
     // The toolkit reported the new size and the layout followed it.
-    EXPECT_EQ(display.width, 1599);
-    EXPECT_EQ(display.height, 899);
+    EXPECT_EQ(display.layout.width, 1599);
+    EXPECT_EQ(display.layout.height, 899);
 }
 
 // F toggles full screen and back; the layout follows each change of size.
@@ -70,21 +70,21 @@ TEST_F(LayoutTest, WindowedSizeAndPositionFollowTheScreen) {
 // was before full screen, so this starts from the windowed geometry.
 TEST_F(LayoutTest, FullScreenToggleAndBack) {
     display.reshape();
-    ASSERT_TRUE(window.pumpUntil([&] { return display.width == 1599; }));
+    ASSERT_TRUE(window.pumpUntil([&] { return display.layout.width == 1599; }));
 
     Display::onKeyboard('f', 0, 0);
     EXPECT_TRUE(display.fullscreen);
-    ASSERT_TRUE(window.pumpUntil([&] { return display.width == 1920; }));
+    ASSERT_TRUE(window.pumpUntil([&] { return display.layout.width == 1920; }));
     EXPECT_EQ(glutGet(GLUT_FULL_SCREEN), 1);
     EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 1080);
-    EXPECT_EQ(display.height, 1080);
+    EXPECT_EQ(display.layout.height, 1080);
 
     Display::onKeyboard('F', 0, 0);
     EXPECT_FALSE(display.fullscreen);
-    ASSERT_TRUE(window.pumpUntil([&] { return display.width == 1599; }));
+    ASSERT_TRUE(window.pumpUntil([&] { return display.layout.width == 1599; }));
     EXPECT_EQ(glutGet(GLUT_FULL_SCREEN), 0);
     expectWindowedGeometry();
-    EXPECT_EQ(display.height, 899);
+    EXPECT_EQ(display.layout.height, 899);
 }
 
 struct LayoutCase {
@@ -110,18 +110,19 @@ TEST_F(LayoutTest, LayoutOfBoardAndWindowSizes) {
         ASSERT_EQ(game->size, c.board);
         ShowGame const shown(display, *game);
         Display::onResize(c.w, c.h);
-        EXPECT_FLOAT_EQ(display.width, c.w);
-        EXPECT_FLOAT_EQ(display.height, c.h);
-        EXPECT_FLOAT_EQ(display.fieldWidth, c.fieldWidth);
-        EXPECT_FLOAT_EQ(display.fieldHeight, c.fieldHeight);
-        EXPECT_FLOAT_EQ(display.left, c.left);
-        EXPECT_FLOAT_EQ(display.spacing, c.spacing);
-        EXPECT_FLOAT_EQ(display.top, c.top);
-        EXPECT_FLOAT_EQ(display.squareWidth, c.square);
-        EXPECT_FLOAT_EQ(display.squareHeight, c.square);
-        EXPECT_FLOAT_EQ(display.paddingX, c.padding);
-        EXPECT_FLOAT_EQ(display.paddingY, c.padding);
-        EXPECT_FLOAT_EQ(display.left + display.fieldWidth + display.spacing, c.rightBoard);
+        EXPECT_FLOAT_EQ(display.layout.width, c.w);
+        EXPECT_FLOAT_EQ(display.layout.height, c.h);
+        EXPECT_FLOAT_EQ(display.layout.fieldWidth, c.fieldWidth);
+        EXPECT_FLOAT_EQ(display.layout.fieldHeight, c.fieldHeight);
+        EXPECT_FLOAT_EQ(display.layout.left, c.left);
+        EXPECT_FLOAT_EQ(display.layout.spacing, c.spacing);
+        EXPECT_FLOAT_EQ(display.layout.top, c.top);
+        EXPECT_FLOAT_EQ(display.layout.squareWidth, c.square);
+        EXPECT_FLOAT_EQ(display.layout.squareHeight, c.square);
+        EXPECT_FLOAT_EQ(display.layout.paddingX, c.padding);
+        EXPECT_FLOAT_EQ(display.layout.paddingY, c.padding);
+        EXPECT_FLOAT_EQ(display.layout.left + display.layout.fieldWidth + display.layout.spacing,
+                        c.rightBoard);
     }
 }
 
@@ -191,7 +192,7 @@ TEST_F(LayoutTest, NoSquareWithoutARoomyLayout) {
     for (int const h : {60, 40, 1, 0}) {
         SCOPED_TRACE(::testing::Message() << "660 x " << h);
         Display::onResize(660, h);
-        EXPECT_LE(display.squareHeight, 0);
+        EXPECT_LE(display.layout.squareHeight, 0);
         expectNoSquare();
         Display::onMouseMotion(100, 30);
         EXPECT_EQ(display.cursor, Coord());
@@ -200,9 +201,11 @@ TEST_F(LayoutTest, NoSquareWithoutARoomyLayout) {
     {
         SCOPED_TRACE("before any layout");
         // The layout as the constructor leaves it, before the toolkit's first reshape.
-        display.width = display.height = display.fieldWidth = display.fieldHeight = 0;
-        display.left = display.spacing = display.top = 0;
-        display.squareWidth = display.squareHeight = display.paddingX = display.paddingY = 0;
+        display.layout.width = display.layout.height = display.layout.fieldWidth =
+            display.layout.fieldHeight = 0;
+        display.layout.left = display.layout.spacing = display.layout.top = 0;
+        display.layout.squareWidth = display.layout.squareHeight = display.layout.paddingX =
+            display.layout.paddingY = 0;
         expectNoSquare();
         me.loadShips();
         expectNoSquare();

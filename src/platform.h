@@ -1,0 +1,36 @@
+#ifndef BATTLESHIPS_PLATFORM_H
+#define BATTLESHIPS_PLATFORM_H
+
+// What the window needs from the system it runs on beyond the toolkit. Each
+// platform has its own implementation, picked by the build: on the desktop
+// platform_desktop.cpp with platform_x11.cpp (Linux) or platform_windows.cpp;
+// in the browser platform_web.cpp. The display calls these and they know
+// nothing of it: what they must tell it comes back through a callback.
+class Platform {
+  public:
+    // A size in pixels.
+    struct Size {
+        int width;
+        int height;
+    };
+
+    // Before the toolkit starts: how it says that it cannot run.
+    static void beforeWindow();
+    // Once the window exists and is current. `windowedAgain` is called when
+    // the window must take its windowed size again without a key of the
+    // game's: in the browser when the page changes size or the browser itself
+    // leaves full screen. It runs between events, never during one.
+    static void afterWindow(void (*windowedAgain)());
+    // The size the windowed game is laid out from: the screen's, or in the
+    // browser the page's.
+    static Size screen();
+    // True where the windowed game fills that whole size (the browser's
+    // page), false where it is a smaller window centred on the screen.
+    static bool windowFillsScreen();
+    // True once another client has destroyed the window.
+    static bool windowLost();
+    // Ends the program with the status, as exit() does: the exit handlers run.
+    static void exit(int status);
+};
+
+#endif

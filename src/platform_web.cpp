@@ -1,0 +1,69 @@
+// The browser's side of the one window: the canvas is the window and fills
+// the page, so the page's size is the "screen" the game lays itself out on,
+// and leaving full screen can happen without a key reaching the game (the
+// browser's own Escape).
+
+#include "platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace {
+
+// What to call when the canvas must take the page's size again.
+void (*windowedAgain)() = nullptr;
+
+// Whether the document shows something in full screen now.
+bool isFullscreen() {
+    return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+}
+
+// After the page's size changed, or full screen began or ended: out of full
+// screen the canvas takes the page's size again.
+void pageChanged(void*) {
+    if (!isFullscreen() && windowedAgain != nullptr) {
+        windowedAgain();
+    }
+}
+
+// The toolkit's own handlers of the same events come after ours: they must
+// have seen the change before the canvas is resized, so that happens just
+// after the event.
+EM_BOOL onPageResize(int, EmscriptenUiEvent const*, void*) {
+    emscripten_async_call(pageChanged, nullptr, 0);
+    return EM_FALSE;
+}
+
+EM_BOOL onFullscreenChange(int, EmscriptenFullscreenChangeEvent const*, void*) {
+    emscripten_async_call(pageChanged, nullptr, 0);
+    return EM_FALSE;
+}
+
+} // namespace
+
+void Platform::beforeWindow() {}
+
+void Platform::afterWindow(void (*onWindowedAgain)()) {
+    windowedAgain = onWindowedAgain;
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+                                             onFullscreenChange);
+}
+
+Platform::Size Platform::screen() {
+    return {EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; })};
+}
+
+bool Platform::windowFillsScreen() {
+    return true;
+}
+
+bool Platform::windowLost() {
+    return false;
+}
+
+// The page keeps its runtime alive between events, which a plain exit() would
+// respect; this ends it all the same, and the exit handlers run.
+void Platform::exit(int status) {
+    emscripten_force_exit(status);
+}

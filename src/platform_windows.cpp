@@ -1,0 +1,9 @@
+// Windows' own side of the window: nothing beyond what freeglut does.
+
+#include "platform.h"
+
+void Platform::afterWindow(void (*)()) {}
+
+bool Platform::windowLost() {
+    return false;
+}

@@ -1,0 +1,100 @@
+// The window's side on X: its class name, the pointer events it selects, and
+// noticing that another client destroyed it.
+
+#include "platform.h"
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+
+namespace {
+
+Window gameWindow = 0;
+int glxErrorBase = -1;
+// GLX's error numbers for a drawable and a window that do not exist, above its base.
+int const GLX_BAD_DRAWABLE = 2;
+int const GLX_BAD_WINDOW = 12;
+XErrorHandler xlibErrorHandler = nullptr;
+// Another client has destroyed the window.
+bool lost = false;
+
+// Names the window's class for the desktop, which finds the game's menu entry
+// (its name and icon) through it.
+void nameWindowClass(Display* x, Window window) {
+    char name[] = "battleships";
+    char className[] = "Battleships";
+    XClassHint hint;
+    hint.res_name = name;
+    hint.res_class = className;
+    XSetClassHint(x, window, &hint);
+    XFlush(x);
+}
+
+// Keeps the pointer's crossings of window edges out of the XInput 2 events the
+// toolkit asked for; motion and buttons stay. The game has no use for
+// crossings, and while a button is held the X server reports to the window
+// holding the pointer also the crossings of other windows (the root's), which
+// the toolkit drops without releasing their event data: 188 bytes each time.
+void leaveOutPointerCrossings(Display* x, Window window) {
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(x, "XInputExtension", &opcode, &event, &error)) {
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_ButtonPress);
+    XISetMask(bits, XI_ButtonRelease);
+    XISetMask(bits, XI_Motion);
+    XIEventMask mask;
+    mask.deviceid = XIAllMasterDevices;
+    mask.mask_len = sizeof bits;
+    mask.mask = bits;
+    XISelectEvents(x, window, &mask, 1);
+    XFlush(x);
+}
+
+// A request about the game's window failed because the window is gone. That
+// is noted here and the game ends at the next frame (Xlib is in the middle of
+// a request now, and the toolkit's own exit handler makes another); any other
+// error is Xlib's to report, as before.
+int onXError(Display* x, XErrorEvent* e) {
+    int const code = e->error_code;
+    bool const windowGone = e->resourceid == gameWindow &&
+                            (code == BadWindow || code == BadDrawable ||
+                             (glxErrorBase >= 0 && (code == glxErrorBase + GLX_BAD_DRAWABLE ||
+                                                    code == glxErrorBase + GLX_BAD_WINDOW)));
+    if (windowGone) {
+        lost = true;
+        return 0;
+    }
+    return xlibErrorHandler != nullptr ? xlibErrorHandler(x, e) : 0;
+}
+
+// Notes the loss of the window when a request about it fails because another
+// client has destroyed it.
+void watchForLostWindow(Display* x, Window window) {
+    gameWindow = window;
+    int event = 0;
+    if (!glXQueryExtension(x, &glxErrorBase, &event)) {
+        glxErrorBase = -1;
+    }
+    xlibErrorHandler = XSetErrorHandler(onXError);
+}
+
+} // namespace
+
+void Platform::afterWindow(void (*)()) {
+    Display* const x = glXGetCurrentDisplay();
+    GLXDrawable const window = glXGetCurrentDrawable();
+    if (x == nullptr || window == 0) {
+        return;
+    }
+    nameWindowClass(x, window);
+    leaveOutPointerCrossings(x, window);
+    watchForLostWindow(x, window);
+}
+
+bool Platform::windowLost() {
+    return lost;
+}
