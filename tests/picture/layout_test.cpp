@@ -7,6 +7,7 @@
 
 #include "coord.h"
 #include "layout.h"
+#include "sizes.h"
 
 namespace {
 
@@ -116,35 +117,27 @@ TEST(LayoutOf, NoSquaresInWindowsTooLowForThem) {
 // boards have the same gap on each side, and the middle of every square (of a
 // sample: the corners and the middle of the board) maps back to that square.
 TEST(LayoutOf, GeometryHoldsForAllTestedSizes) {
-    int const windows[][2] = {{61, 61},    {660, 150},   {660, 400},    {1320, 800},
-                              {1599, 899}, {1920, 1080}, {30000, 30000}};
-    int const boards[][2] = {{1, 1},  {5, 5},     {14, 14},   {14, 19},
-                             {30, 8}, {100, 100}, {300, 300}, {1000, 1000}};
-    for (auto const& w : windows) {
-        for (auto const& b : boards) {
-            SCOPED_TRACE(testing::Message()
-                         << w[0] << " x " << w[1] << ", board " << b[0] << " x " << b[1]);
-            Layout const l = Layout::of(w[0], w[1], b[0], b[1]);
-            EXPECT_NEAR(l.squareWidth, l.squareHeight, 1e-3f * l.squareWidth);
-            EXPECT_NEAR(l.left + l.fieldWidth * 2 + l.spacing + l.left, l.width, 1e-3f * l.width);
-            EXPECT_GE(l.top, 30.0f);
-            if (l.squareWidth < 2 || l.squareHeight < 2) {
-                continue; // a square of a pixel or less has no middle to aim at
-            }
-            for (bool right : {false, true}) {
-                for (int column : {0, b[0] / 2, b[0] - 1}) {
-                    for (int row : {0, b[1] / 2, b[1] - 1}) {
-                        float const x = l.boardLeft(right) + l.squareWidth * (column + 1.5f);
-                        float const y = l.top + l.squareHeight * (row + 1.5f);
-                        EXPECT_EQ(
-                            l.squareAt(static_cast<int>(x), static_cast<int>(y), right, b[0], b[1]),
-                            Coord(column, row))
-                            << (right ? "right " : "left ") << column << ", " << row;
-                    }
+    sizes::eachWindowAndBoard([](int w, int h, int columns, int rows) {
+        Layout const l = Layout::of(w, h, columns, rows);
+        EXPECT_NEAR(l.squareWidth, l.squareHeight, 1e-3f * std::fabs(l.squareWidth));
+        EXPECT_NEAR(l.left + l.fieldWidth * 2 + l.spacing + l.left, l.width, 1e-3f * l.width);
+        EXPECT_GE(l.top, 30.0f);
+        if (l.squareWidth < 2 || l.squareHeight < 2) {
+            return; // a square of a pixel or less has no middle to aim at
+        }
+        for (bool right : {false, true}) {
+            for (int column : {0, columns / 2, columns - 1}) {
+                for (int row : {0, rows / 2, rows - 1}) {
+                    float const x = l.boardLeft(right) + l.squareWidth * (column + 1.5f);
+                    float const y = l.top + l.squareHeight * (row + 1.5f);
+                    EXPECT_EQ(
+                        l.squareAt(static_cast<int>(x), static_cast<int>(y), right, columns, rows),
+                        Coord(column, row))
+                        << (right ? "right " : "left ") << column << ", " << row;
                 }
             }
         }
-    }
+    });
 }
 
 } // namespace
