@@ -1,8 +1,9 @@
 # The game's source files, named once for every build: the desktop build
-# (CMakeLists.txt) and the browser build (web/CMakeLists.txt) include this
-# file after setting BS_SRC to the folder that holds them (src/, or another
-# folder that the browser build is pointed at). Each list below names files
-# of that folder; the folder is put before them at the end.
+# (CMakeLists.txt), the browser build (web/CMakeLists.txt) and the libFuzzer
+# build of the model (tests/fuzz) include this file after setting BS_SRC to
+# the folder that holds them (src/, or another folder that the browser build
+# is pointed at). Each list below names files of that folder; the folder is
+# put before them at the end.
 #
 # A new file goes in the list of the part it belongs to. A file of one
 # platform only (platform_*.cpp): one that every build compiles goes in
