@@ -10,6 +10,7 @@
 #include "battleships.h"
 #include "computer.h"
 #include "coord.h"
+#include "counted_ship.h"
 #include "field.h"
 #include "human.h"
 #include "player.h"
@@ -47,17 +48,6 @@ class ScriptedPlayer : public Player {
         shots += fired ? 1 : 0;
         return fired;
     }
-};
-
-// A destroyer that counts the live objects of its kind.
-class CountedDestroyer : public Destroyer {
-  public:
-    static inline int live = 0;
-
-    CountedDestroyer() { ++live; }
-    CountedDestroyer(CountedDestroyer const& other) : Destroyer(other) { ++live; }
-    ~CountedDestroyer() override { --live; }
-    Ship* clone() const override { return new CountedDestroyer(*this); }
 };
 
 ScriptedPlayer* scripted(Battleships const& game) {

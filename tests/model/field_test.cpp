@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coord.h"
+#include "counted_ship.h"
 #include "field.h"
 #include "fleet.h"
 #include "game_checks.h"
@@ -16,18 +17,6 @@ namespace {
 
 using game_checks::firedSquares;
 using game_checks::shipSquares;
-
-// A destroyer that counts the live objects of its kind, so that the tests can
-// see which copies a board creates and releases.
-class CountedDestroyer : public Destroyer {
-  public:
-    static inline int live = 0;
-
-    CountedDestroyer() { ++live; }
-    CountedDestroyer(CountedDestroyer const& other) : Destroyer(other) { ++live; }
-    ~CountedDestroyer() override { --live; }
-    Ship* clone() const override { return new CountedDestroyer(*this); }
-};
 
 // ---------------------------------------------------------------- squares
 

@@ -1,5 +1,5 @@
 // The display's batched drawing against the straightforward reference drawing
-// (tests/support/reference_drawing.h): both draw the same game in the same
+// (tests/support/window/reference_drawing.h): both draw the same game in the same
 // state into the same real window, and the frames read back must be equal
 // byte for byte. Boards from 1 x 1 to 1000 x 1000, every phase and overlay,
 // from a roomy window to a tiny and a very flat one.

@@ -2,30 +2,41 @@
 // ships and shots on them, the overlays that follow the mouse, the message
 // boxes and the computer's view.
 
+#include "reference_drawing.h"
 #include "window_fixture.h"
 
 namespace window {
 namespace {
 
-// The colours the game is drawn in.
-Rgb const BOARD_BG = opaque(0.99, 0.99, 0.99);
-Rgb const GRID = opaque(0.7, 0.7, 0.7);
-Rgb const WHITE = opaque(1, 1, 1);
-Rgba const BAND = {0.3f, 0.3f, 0.3f, 0.8f};
-Rgba const AFLOAT_FILL = {0.8f, 0.8f, 0.8f, 0.7f};
-Rgba const AFLOAT_LINE = {0.4f, 0.4f, 0.4f, 0.7f};
-Rgba const SUNK_FILL = {0.9f, 0.5f, 0.5f, 0.6f};
-Rgba const MISS = {0.4f, 0.4f, 0.4f, 0.7f};
-Rgba const HIT = {1.0f, 0.2f, 0.2f, 0.9f};
-Rgba const AIM = {1.0f, 0.3f, 0.3f, 0.7f};
-Rgba const SETTABLE_FILL = {0.5f, 0.9f, 0.5f, 0.6f};
-Rgba const SETTABLE_LINE = {0.1f, 0.9f, 0.1f, 0.7f};
-Rgba const BLOCKED_FILL = {0.9f, 0.5f, 0.5f, 0.6f};
-Rgba const VIEW_CROSS = {0.1f, 0.1f, 0.1f, 0.1f};
-Rgba const WARNING_FRAME = {232 / 255.0f, 93 / 255.0f, 75 / 255.0f, 0.7f};
-Rgba const GOOD_FRAME = {75 / 255.0f, 93 / 255.0f, 232 / 255.0f, 0.7f};
-Rgba const HEADING = {1, 1, 1, 0.7f};
-Rgba const HELP = {1, 1, 1, 0.5f};
+// The colours the game is drawn in, as the reference drawing holds them: as
+// drawn, alpha and all, and as read back where the game draws them opaque.
+Rgba drawn(reference::Colour const& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Rgb readBack(reference::Colour const& c) {
+    return opaque(c.r, c.g, c.b);
+}
+
+Rgb const BOARD_BG = readBack(reference::BOARD);
+Rgb const GRID = readBack(reference::GRID);
+Rgb const LABEL = readBack(reference::LABEL);
+Rgb const PANEL = readBack(reference::PANEL);
+Rgb const TEXT = readBack(reference::TEXT);
+Rgba const BAND = drawn(reference::BAND);
+Rgba const AFLOAT_FILL = drawn(reference::AFLOAT_FILL);
+Rgba const AFLOAT_LINE = drawn(reference::AFLOAT_LINE);
+Rgba const SUNK_FILL = drawn(reference::SUNK_FILL);
+Rgba const MISS = drawn(reference::MISS);
+Rgba const HIT = drawn(reference::HIT);
+Rgba const AIM = drawn(reference::AIM);
+Rgba const SETTABLE_FILL = drawn(reference::SETTABLE_FILL);
+Rgba const SETTABLE_LINE = drawn(reference::SETTABLE_LINE);
+Rgba const BLOCKED_FILL = drawn(reference::BLOCKED_FILL);
+Rgba const VIEW_CROSS = drawn(reference::VIEW_CROSS);
+Rgba const WARNING_FRAME = drawn(reference::WARNING_FRAME);
+Rgba const GOOD_FRAME = drawn(reference::GOOD_FRAME);
+Rgba const HEADING = drawn(reference::HEADING);
+Rgba const HELP = drawn(reference::HELP);
 
 // A 1-pixel line through x (vertical) or y (horizontal) lights the pixel on
 // one side of it or the other.
@@ -62,14 +73,14 @@ TEST_F(FrameTest, EmptyBoardWhilePlacing) {
         EXPECT_TRUE(near(frame.at(LEFT_BOARD + 3, rowY(i) + 3), band));
         EXPECT_TRUE(near(frame.at(columnX(LEFT_BOARD, i) + 3, TOP + 3), band));
         // The label, in white, in the middle of its cell.
-        EXPECT_GT(frame.count(WHITE, LEFT_BOARD + 5, rowY(i) + 10, LEFT_BOARD + 35, rowY(i) + 30),
+        EXPECT_GT(frame.count(LABEL, LEFT_BOARD + 5, rowY(i) + 10, LEFT_BOARD + 35, rowY(i) + 30),
                   0);
-        EXPECT_GT(frame.count(WHITE, columnX(LEFT_BOARD, i) + 5, TOP + 10,
+        EXPECT_GT(frame.count(LABEL, columnX(LEFT_BOARD, i) + 5, TOP + 10,
                               columnX(LEFT_BOARD, i) + 35, TOP + 30),
                   0);
     }
     EXPECT_TRUE(near(frame.at(LEFT_BOARD + 20, TOP + 20), over(BAND, band)));
-    EXPECT_EQ(frame.count(WHITE, LEFT_BOARD, TOP, LEFT_BOARD + SQUARE, TOP + SQUARE), 0);
+    EXPECT_EQ(frame.count(LABEL, LEFT_BOARD, TOP, LEFT_BOARD + SQUARE, TOP + SQUARE), 0);
 
     // Grid lines through the label bands and the squares, and none past the board.
     for (int i = 0; i <= 15; ++i) {
@@ -347,11 +358,11 @@ void expectBox(Frame const& with, Frame const& without, Rgba const& frameColour)
     }
     EXPECT_TRUE(same(with.at(cx, cy - 82), without.at(cx, cy - 82)));
     EXPECT_TRUE(same(with.at(cx, cy + 72), without.at(cx, cy + 72)));
-    EXPECT_TRUE(near(with.at(cx, cy - 49), WHITE));
-    EXPECT_TRUE(near(with.at(cx, cy + 39), WHITE));
+    EXPECT_TRUE(near(with.at(cx, cy - 49), PANEL));
+    EXPECT_TRUE(near(with.at(cx, cy + 39), PANEL));
     // The text: black, around the baseline 3 pixels below the middle.
-    EXPECT_GT(with.count(opaque(0, 0, 0), cx - 150, cy - 20, cx + 150, cy + 4, 0), 30);
-    EXPECT_EQ(with.count(opaque(0, 0, 0), cx - 150, cy + 12, cx + 150, cy + 39, 0), 0);
+    EXPECT_GT(with.count(TEXT, cx - 150, cy - 20, cx + 150, cy + 4, 0), 30);
+    EXPECT_EQ(with.count(TEXT, cx - 150, cy + 12, cx + 150, cy + 39, 0), 0);
 }
 
 TEST_F(FrameTest, WinBox) {
