@@ -9,14 +9,21 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// The toolkit cannot run without a display: say so and end with a failure status.
+// The toolkit cannot run: say so, and what to do where it found no display,
+// and end with a failure status.
 void onToolkitError(char const* format, va_list args) {
-    std::fprintf(stderr, "battleships: cannot open the game window: ");
-    std::vfprintf(stderr, format, args);
-    std::fprintf(stderr, "\n");
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, args);
+    std::fprintf(stderr, "battleships: cannot open the game window: %s\n", message);
+    if (std::strstr(message, "open display") != nullptr) {
+        std::fprintf(stderr, "battleships: set DISPLAY to a running X display (for example "
+                             "DISPLAY=:0), or start the game on a virtual one: xvfb-run -a "
+                             "battleships\n");
+    }
     std::exit(EXIT_FAILURE);
 }
 

@@ -733,8 +733,8 @@ TEST_F(GameWindowTest, WholeGamePlayedToTheEnd) {
     })) << "the mouse does not set ships in the new game";
 }
 
-// Without an X display the game says so on standard error and ends with a
-// failure status, not by a signal.
+// Without an X display the game says so on standard error, with what to do,
+// and ends with a failure status, not by a signal.
 TEST(GameWithoutDisplay, EndsWithMessageAndFailureStatus) {
     std::string unused = ":99";
     for (int n = 99; n < 200; ++n) {
@@ -754,6 +754,8 @@ TEST(GameWithoutDisplay, EndsWithMessageAndFailureStatus) {
         EXPECT_NE(0, game.exitStatus());
         std::string const errors = game.err();
         EXPECT_NE(std::string::npos, errors.find("display")) << errors;
+        EXPECT_NE(std::string::npos, errors.find("set DISPLAY")) << errors;
+        EXPECT_NE(std::string::npos, errors.find("xvfb-run")) << errors;
         EXPECT_FALSE(hasSanitizerReport(errors)) << errors;
         std::vector<std::string> const lines = game.lines();
         ASSERT_FALSE(lines.empty());
