@@ -29,6 +29,7 @@
 
 #include "canvas.h"
 #include "glyphs.h"
+#include "renderer.h"
 #include "situation.h"
 
 Display* Display::thisObj = nullptr;
@@ -36,6 +37,9 @@ Display* Display::thisObj = nullptr;
 namespace {
 
 using Colour = Canvas::Colour;
+
+// Draws what the canvases collect.
+Renderer renderer;
 
 // Colours (red, green, blue, alpha).
 Colour const CLEAR = {39 / 255.0f, 78 / 255.0f, 161 / 255.0f, 0.0f};
@@ -370,7 +374,7 @@ void Display::drawFrame() {
 
     // Each part of the frame is drawn at its own origin: the window's corner
     // for the lists, help and boxes, each board's corner for the board.
-    Canvas window(w, h, 0, 0);
+    Canvas window(w, h, 0, 0, renderer);
     canvas = &window;
     writeText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING);
     std::string const ownList =
@@ -380,7 +384,7 @@ void Display::drawFrame() {
 
     glTranslatef(L, T, 0);
     {
-        Canvas board(w, h, L, T);
+        Canvas board(w, h, L, T, renderer);
         canvas = &board;
         renderField(toPixel(fieldWidth), toPixel(fieldHeight), player->ownField);
     }
@@ -395,7 +399,7 @@ void Display::drawFrame() {
         window.flush();
         glTranslatef(R, T, 0);
         {
-            Canvas board(w, h, R, T);
+            Canvas board(w, h, R, T, renderer);
             canvas = &board;
             renderField(toPixel(fieldWidth), toPixel(fieldHeight), player->enemyField);
         }
@@ -625,7 +629,8 @@ void Display::renderStatus(char const* text, bool warning) {
 // origin; inside one, into the frame's canvas.
 Display::Drawing::Drawing(Display& d) : display(d), own() {
     if (display.canvas == nullptr) {
-        own.reset(new Canvas(static_cast<int>(d.width), static_cast<int>(d.height), 0, 0));
+        own.reset(
+            new Canvas(static_cast<int>(d.width), static_cast<int>(d.height), 0, 0, renderer));
         display.canvas = own.get();
     }
 }
