@@ -25,15 +25,17 @@ set(BS_MODEL_SOURCES
   situation.cpp
   settings.cpp)
 
-# What the window draws, worked out without OpenGL: the layout.
+# What the window draws, worked out without OpenGL: the layout, the bitmap
+# fonts, and the canvas that records a frame as batches of vertices.
 set(BS_PICTURE_SOURCES
-  layout.cpp)
+  layout.cpp
+  glyphs.cpp
+  canvas.cpp)
 
-# The window, drawing and input, in every build.
+# The window, its OpenGL drawing and input, in every build.
 set(BS_DISPLAY_SOURCES
   display.cpp
-  canvas.cpp
-  glyphs.cpp)
+  renderer.cpp)
 
 # What the window needs of the system beyond the toolkit, one list a platform:
 # X (Linux), Windows (and any other desktop without X), the browser.

@@ -1,16 +1,18 @@
 #ifndef BATTLESHIPS_CANVAS_H
 #define BATTLESHIPS_CANVAS_H
 
+#include <cstddef>
 #include <vector>
 
 #include "glyphs.h"
 
-// Collects what a part of the frame draws (filled rectangles, lines, crosses
-// and text) and hands it to OpenGL in a few batches, one glBegin/glEnd run
-// each, with exactly the pixels that drawing each piece by itself, in the order given,
-// would leave. Pieces that touch the same pixels keep their order; pieces
-// that do not may be drawn in other batches, which is what lets a board of a
-// million squares go out in a few thousand draw calls.
+// Records what a part of the frame draws (filled rectangles, lines, crosses
+// and text) as vertices in a few batches, to be drawn one batch after the
+// other with exactly the pixels that drawing each piece by itself, in the
+// order given, would leave. Pieces that touch the same pixels keep their
+// order; pieces that do not may go into other batches, which is what lets a
+// board of a million squares go out in a few thousand draw calls. The canvas
+// itself draws nothing: at each flush it hands its batches to its target.
 //
 // Coordinates are the current origin's pixels (y downwards) as the projection
 // set up by the display maps them; the canvas is told where that origin lies
@@ -22,9 +24,65 @@ class Canvas {
         float r, g, b, a;
     };
 
+    // What a piece is; batches of one kind are drawn in the same way. The
+    // order is the order of the batches within one layer.
+    enum Kind { FILL = 0, LINE = 1, WIDE = 2, SMOOTH = 3, GLYPH = 4, KINDS = 5 };
+
+    // One corner of a quad or one end of a segment.
+    struct Vertex {
+        float x, y; // in the origin's pixels
+        float s, t; // the texel, normalised; the glyph texture's opaque one
+                    // for every kind but GLYPH
+        int colour; // index into the palette handed over with the batches
+    };
+
+    // Pieces of one kind that are drawn together, in one run of vertices.
+    struct Batch {
+        int layer;
+        Kind kind;
+        // FILL and GLYPH: four corners a quad, in order round it. LINE, WIDE
+        // (3 pixels wide) and SMOOTH (smoothed, 2 pixels wide): two ends a
+        // segment.
+        std::vector<Vertex> vertices;
+        // The numbers of the pieces whose vertices these are, in order. A
+        // piece's number is the count of drawing calls made on the canvas
+        // before it, those of pieces left out included.
+        std::vector<int> pieces;
+    };
+
+    // A raster position in the window (bottom-up, as OpenGL keeps it), and
+    // whether OpenGL would take it.
+    struct Raster {
+        float x, y;
+        bool valid;
+    };
+
+    // Where the canvas's batches are drawn; it must outlive the canvas.
+    class Target {
+      public:
+        virtual ~Target() = default;
+        // The raster position that glRasterPos2f(x, y) would give at the
+        // canvas's origin. Asked only when the canvas's own arithmetic, given
+        // as estimate, is in doubt (a position this close to a whole pixel or
+        // to the window's edge could round the other way); the answer replaces
+        // the estimate.
+        virtual Raster rasterPosition(float x, float y, Raster const& estimate) = 0;
+        // Draws the batches, none of them empty, one after the other in the
+        // order given, each vertex in its palette colour. Called at a flush
+        // that has something to draw; the batches last only for the call.
+        virtual void submit(std::vector<Batch const*> const& batches,
+                            std::vector<Colour> const& palette) = 0;
+    };
+
+    // Vertices kept before the pending pieces are handed over, to bound the
+    // memory a frame of a huge board needs; a flush comes before the first
+    // piece filed beyond them.
+    static std::size_t const PENDING_LIMIT;
+
     // A canvas for a window of w x h pixels whose current origin lies at
-    // (originX, originY) window pixels from its top-left corner.
-    Canvas(int w, int h, float originX, float originY);
+    // (originX, originY) window pixels from its top-left corner, drawing to
+    // target.
+    Canvas(int w, int h, float originX, float originY, Target& target);
     // Draws whatever is still pending.
     ~Canvas();
     Canvas(Canvas const&) = delete;
@@ -42,54 +100,36 @@ class Canvas {
     // One line of text whose baseline starts at (x, y), in one of the bitmap fonts.
     void text(float x, float y, char const* text, Glyphs::Font font, Colour const& c);
 
-    // Draws everything pending, in order.
+    // Hands everything pending to the target, in order.
     void flush();
 
   private:
-    // What a piece is; batches of one kind share their GL state. The order is
-    // the order within one layer of batches.
-    enum Kind { FILL = 0, LINE = 1, WIDE = 2, SMOOTH = 3, GLYPH = 4, KINDS = 5 };
-    struct Item {
-        int key;    // layer * KINDS + kind: the order in which batches are drawn
-        int colour; // index into palette
-        int first;  // the piece's numbers in data
-        int count;
-    };
-
     // Files a shape given by its vertices (x, y pairs, n numbers), which may
     // touch pixels up to margin beyond them.
     void add(Kind kind, Colour const& c, int const* v, int n, float margin);
-    // Files the piece whose numbers start at data[first] and that may touch
-    // the pixels [x0, x1) x [y0, y1) (the origin's frame): it goes into the first batch of its kind
-    // that is drawn after every earlier piece it may overlap. False if it touches no pixel of the
-    // window, and then it is left out.
-    bool place(Kind kind, Colour const& c, int first, float x0, float y0, float x1, float y1);
+    // The batch for a piece of the kind that may touch the pixels [x0, x1) x
+    // [y0, y1) (the origin's frame): the first batch of its kind that is drawn
+    // after every earlier piece it may overlap, now marked as drawn there, and
+    // the piece's number added to it. Null if the piece touches no pixel of
+    // the window, and then it is left out.
+    Batch* place(Kind kind, float x0, float y0, float x1, float y1);
+    // The palette index of a colour, added to the palette when new.
     int colourIndex(Colour const& c);
-    // The window position (bottom-up, as OpenGL keeps it) of a raster position
-    // given in the origin's pixels, and whether OpenGL would take it.
-    bool rasterPosition(float x, float y, float& wx, float& wy) const;
-    void drawBatches();
-
-    // The GL state a kind of piece is drawn in. Filled quads, smoothed lines
-    // and glyphs share one: the glyph texture (pieces other than glyphs take
-    // its opaque texel, which leaves their colour as it is), the alpha test
-    // (which drops only fragments that would change nothing), and smoothed
-    // 2-pixel lines (which apply to no quad). So a board's crosses, numbers
-    // and ships' fills follow one another with no change of state.
-    enum State { TEXTURED = 0, THIN = 1, THICK = 2 };
-    static int stateOf(int kind);
-    static void enter(int state);
-    static void leave(int state);
+    // The window position of a raster position given in the origin's pixels:
+    // the canvas's own arithmetic, or the target's answer where that is in doubt.
+    Raster rasterPosition(float x, float y);
 
     int width;
     int height;
     float originX;
     float originY;
+    Target& target;
     int columns; // of the overlap map
     int rows;
-    std::vector<int> overlap; // per cell of the window, the last key drawn there
-    std::vector<Item> items;
-    std::vector<int> data;
+    std::vector<int> overlap;   // per cell of the window, the last key drawn there
+    std::vector<Batch> batches; // by key: layer * KINDS + kind, the order they are drawn in
+    std::size_t pending;        // vertices in the batches
+    int pieces;                 // drawing calls so far
     std::vector<Colour> palette;
 };
 

@@ -15,6 +15,7 @@
 
 #include "glyphs.h"
 #include "platform.h"
+#include "renderer.h"
 #include "situation.h"
 
 Display* Display::thisObj = nullptr;
@@ -99,8 +100,8 @@ void endIfWindowLost() {
 
 Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
-      fullscreen(false), direction(false), error(nullptr), layout(), canvas(nullptr), fill(LIST),
-      screenChangeFrames(0), screenToggleWaiting(false) {
+      fullscreen(false), direction(false), error(nullptr), layout(), renderer(), canvas(nullptr),
+      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -205,7 +206,7 @@ void Display::drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     // The texts of the frame are drawn at the window's corner, each board at
     // its own (drawBoard).
-    Canvas window(toPixel(layout.width), toPixel(layout.height), 0, 0);
+    Canvas window(toPixel(layout.width), toPixel(layout.height), 0, 0, renderer);
     canvas = &window;
     drawBoard(false, ready ? "Remaining ships:" : "Ships to set:",
               player->getShipsCount(ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET),
@@ -253,7 +254,7 @@ void Display::drawBoard(bool right, char const* heading, std::string const& list
     Canvas* const texts = canvas;
     glTranslatef(x, y, 0);
     {
-        Canvas board(toPixel(layout.width), toPixel(layout.height), x, y);
+        Canvas board(toPixel(layout.width), toPixel(layout.height), x, y, renderer);
         canvas = &board;
         renderField(toPixel(layout.fieldWidth), toPixel(layout.fieldHeight), f);
     }

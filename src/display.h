@@ -9,6 +9,7 @@
 #include "field.h"
 #include "layout.h"
 #include "player.h"
+#include "renderer.h"
 
 // The one window: the drawing of both boards, the fleet lists and message
 // boxes, and the mouse and keyboard. The toolkit's callbacks are static and
@@ -88,8 +89,9 @@ class Display {
     // The fill colour of the next renderShip.
     void setColour(Colour const& c);
 
-    Canvas* canvas; // where the drawing goes: set only while a frame is drawn
-    Colour fill;    // renderShip's fill
+    Renderer renderer; // draws what the frame's canvases record
+    Canvas* canvas;    // where the drawing goes: set only while a frame is drawn
+    Colour fill;       // renderShip's fill
     // Frames still to come before the toolkit has applied the last change of
     // screen mode; 0 when none is under way.
     int screenChangeFrames;

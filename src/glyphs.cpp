@@ -1,17 +1,7 @@
 #include "glyphs.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-#include <GL/gl.h>
-
+#include <cassert>
 #include <cstddef>
-#include <vector>
-
-#if !defined(GL_CLAMP_TO_EDGE)
-// OpenGL 1.2's, missing from Windows' OpenGL 1.1 header.
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
 
 namespace {
 
@@ -40,8 +30,6 @@ unsigned char const* face(Glyphs::Font font, int c) {
 bool drawable(int c) {
     return c >= 1 && c < 256;
 }
-
-GLuint texture = 0;
 
 } // namespace
 
@@ -75,27 +63,15 @@ float Glyphs::yorig(Font font) {
     return FONTS[font].yorig;
 }
 
-void Glyphs::bind() {
-    if (texture != 0) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        return;
-    }
-#if defined(__EMSCRIPTEN__)
-    // The browser's emulation of fixed-function OpenGL multiplies the colour by
-    // all four channels of the texture, and an alpha texture's colour is black
-    // there: its texels are white, with the bits as their alpha.
-    GLenum const format = GL_LUMINANCE_ALPHA;
-    constexpr std::size_t channels = 2;
-#else
-    GLenum const format = GL_ALPHA;
-    constexpr std::size_t channels = 1;
-#endif
-    std::vector<unsigned char> texels(channels * TEXTURE_WIDTH * TEXTURE_HEIGHT, 0);
+std::vector<unsigned char> Glyphs::texture(int channels) {
+    assert(channels == 1 || channels == 2);
+    std::size_t const n = static_cast<std::size_t>(channels);
+    std::vector<unsigned char> texels(n * TEXTURE_WIDTH * TEXTURE_HEIGHT, 0);
     // The texel at (x, y): white where the format has a colour, and the alpha.
-    auto put = [&texels](int x, int y, unsigned char alpha) {
-        std::size_t const at = (static_cast<std::size_t>(y) * TEXTURE_WIDTH + x) * channels;
+    auto put = [&texels, n](int x, int y, unsigned char alpha) {
+        std::size_t const at = (static_cast<std::size_t>(y) * TEXTURE_WIDTH + x) * n;
         texels[at] = 255;
-        texels[at + channels - 1] = alpha;
+        texels[at + n - 1] = alpha;
     };
     for (int font = SMALL; font <= STATUS; ++font) {
         for (int c = 1; c < 256; ++c) {
@@ -116,14 +92,5 @@ void Glyphs::bind() {
             put(x, y, 255);
         }
     }
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, format,
-                 GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return texels;
 }

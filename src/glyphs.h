@@ -1,6 +1,8 @@
 #ifndef BATTLESHIPS_GLYPHS_H
 #define BATTLESHIPS_GLYPHS_H
 
+#include <vector>
+
 // The two bitmap fonts of the window, 12-pixel Helvetica for the boards and
 // lists and 24-pixel Times Roman for the message box, as freeglut draws them:
 // each glyph's advance and bitmap, and one texture that holds every glyph, so
@@ -36,10 +38,12 @@ class Glyphs {
     static int const TEXTURE_WIDTH = 512;
     static int const TEXTURE_HEIGHT = 1024;
 
-    // Binds the glyph texture (an alpha texture: 1 where a bit is set, 0
-    // elsewhere), creating it on first use in the current GL context. It never
-    // changes afterwards.
-    static void bind();
+    // The texture's image, TEXTURE_WIDTH x TEXTURE_HEIGHT texels row by row
+    // from the bottom, each of `channels` bytes (1 or 2): the last is the
+    // alpha, 255 where a glyph's bit is set and 0 elsewhere, and any before it
+    // is white. The cell of character 0, which no text draws, holds the
+    // opaque texels.
+    static std::vector<unsigned char> texture(int channels);
 
   private:
     static int const CELL = 32; // each glyph has a 32 x 32 cell, 16 to a row

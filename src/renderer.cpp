@@ -1,0 +1,220 @@
+#include "renderer.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+
+#include "glyphs.h"
+
+#if !defined(GL_CLAMP_TO_EDGE)
+// OpenGL 1.2's, missing from Windows' OpenGL 1.1 header.
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
+namespace {
+
+using Batch = Canvas::Batch;
+using Colour = Canvas::Colour;
+using Vertex = Canvas::Vertex;
+
+#if defined(__EMSCRIPTEN__)
+// WebGL draws every line one pixel wide and without smoothing: in the browser
+// the wide and the smoothed lines go out as the quads such lines cover.
+bool const LINES_AS_QUADS = true;
+// The browser's emulation of glBegin and glEnd keeps each vertex's attributes
+// in one interleaved record whose layout it takes from the first vertex: there
+// every vertex carries its own colour and, in a textured batch, its texel.
+bool const ATTRIBUTES_PER_VERTEX = true;
+// The browser's emulation of fixed-function OpenGL multiplies the colour by
+// all four channels of the texture, and an alpha texture's colour is black
+// there: its texels are white, with the bits as their alpha.
+GLenum const GLYPH_FORMAT = GL_LUMINANCE_ALPHA;
+int const GLYPH_CHANNELS = 2;
+#else
+bool const LINES_AS_QUADS = false;
+bool const ATTRIBUTES_PER_VERTEX = false;
+GLenum const GLYPH_FORMAT = GL_ALPHA;
+int const GLYPH_CHANNELS = 1;
+#endif
+
+// The glyph texture of the current context; 0 until it is made.
+GLuint glyphTexture = 0;
+
+// The corners of the quad that a line from (x0, y0) to (x1, y1) of the given
+// width covers: an aliased wide line spreads along its minor axis, a smoothed
+// one across its direction; neither reaches past its ends. False for a line
+// of no length, which covers nothing.
+bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, float (&q)[8]) {
+    float const dx = x1 - x0;
+    float const dy = y1 - y0;
+    float const length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) {
+        return false;
+    }
+    float nx = 0;
+    float ny = 0;
+    if (smooth) {
+        nx = -dy / length * width / 2;
+        ny = dx / length * width / 2;
+    } else if (std::fabs(dx) >= std::fabs(dy)) {
+        ny = width / 2;
+    } else {
+        nx = width / 2;
+    }
+    float const corners[8] = {x0 + nx, y0 + ny, x1 + nx, y1 + ny,
+                              x1 - nx, y1 - ny, x0 - nx, y0 - ny};
+    std::copy(corners, corners + 8, q);
+    return true;
+}
+
+// What a run of vertices last gave OpenGL, so that on the desktop a colour or
+// a texel is given again only when it changes.
+class Attributes {
+  public:
+    // For a run in the palette's colours, with texels when textured.
+    Attributes(std::vector<Colour> const& p, bool t) : palette(p), textured(t) {}
+
+    // Gives OpenGL a vertex at (x, y) with the colour and texel of v.
+    void vertex(Vertex const& v, float x, float y) {
+        if (ATTRIBUTES_PER_VERTEX || v.colour != colour) {
+            assert(v.colour >= 0 && static_cast<std::size_t>(v.colour) < palette.size());
+            colour = v.colour;
+            Colour const& c = palette[static_cast<std::size_t>(colour)];
+            glColor4f(c.r, c.g, c.b, c.a);
+        }
+        if (textured && (ATTRIBUTES_PER_VERTEX || v.s != s || v.t != t)) {
+            s = v.s;
+            t = v.t;
+            glTexCoord2f(s, t);
+        }
+        glVertex2f(x, y);
+    }
+
+  private:
+    std::vector<Colour> const& palette;
+    bool const textured;
+    int colour = -1;
+    float s = -1;
+    float t = -1;
+};
+
+} // namespace
+
+Canvas::Raster Renderer::rasterPosition(float x, float y, Canvas::Raster const& estimate) {
+#if defined(__EMSCRIPTEN__)
+    (void)x;
+    (void)y;
+    return estimate;
+#else
+    (void)estimate;
+    GLfloat position[4] = {0, 0, 0, 0};
+    GLboolean valid = GL_FALSE;
+    glRasterPos2f(x, y);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    return {position[0], position[1], valid == GL_TRUE};
+#endif
+}
+
+void Renderer::submit(std::vector<Batch const*> const& batches,
+                      std::vector<Colour> const& palette) {
+    State state = NONE;
+    for (Batch const* batch : batches) {
+        assert(batch != nullptr && !batch->vertices.empty());
+        State const wanted = stateOf(batch->kind);
+        if (wanted != state) {
+            leave(state);
+            enter(wanted);
+            state = wanted;
+        }
+        draw(*batch, palette, state == TEXTURED);
+    }
+    leave(state);
+}
+
+// The batch's vertices as they are, or its segments as the quads they cover.
+void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool textured) {
+    bool const lineQuads =
+        LINES_AS_QUADS && (batch.kind == Canvas::WIDE || batch.kind == Canvas::SMOOTH);
+    bool const quads = batch.kind == Canvas::FILL || batch.kind == Canvas::GLYPH || lineQuads;
+    std::vector<Vertex> const& v = batch.vertices;
+    Attributes out(palette, textured);
+    glBegin(quads ? GL_QUADS : GL_LINES);
+    if (lineQuads) {
+        float const width = batch.kind == Canvas::WIDE ? 3.0f : 2.0f;
+        float q[8];
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
+            if (lineQuad(v[k].x, v[k].y, v[k + 1].x, v[k + 1].y, width,
+                         batch.kind == Canvas::SMOOTH, q)) {
+                for (int c = 0; c < 8; c += 2) {
+                    out.vertex(v[k], q[c], q[c + 1]);
+                }
+            }
+        }
+    } else {
+        for (Vertex const& p : v) {
+            out.vertex(p, p.x, p.y);
+        }
+    }
+    glEnd();
+}
+
+Renderer::State Renderer::stateOf(Canvas::Kind kind) {
+    return kind == Canvas::LINE ? THIN : kind == Canvas::WIDE ? THICK : TEXTURED;
+}
+
+void Renderer::enter(State state) {
+    if (state == THICK && !LINES_AS_QUADS) {
+        glLineWidth(3);
+    }
+    if (state == TEXTURED) {
+        bindGlyphs();
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        if (!LINES_AS_QUADS) {
+            glEnable(GL_LINE_SMOOTH);
+            glLineWidth(2);
+        }
+    }
+}
+
+void Renderer::leave(State state) {
+    if (state == THICK && !LINES_AS_QUADS) {
+        glLineWidth(1);
+    }
+    if (state == TEXTURED) {
+        if (!LINES_AS_QUADS) {
+            glLineWidth(1);
+            glDisable(GL_LINE_SMOOTH);
+        }
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// The texture never changes once made: an alpha texture, 1 where a glyph's
+// bit is set and 0 elsewhere.
+void Renderer::bindGlyphs() {
+    if (glyphTexture != 0) {
+        glBindTexture(GL_TEXTURE_2D, glyphTexture);
+        return;
+    }
+    std::vector<unsigned char> const texels = Glyphs::texture(GLYPH_CHANNELS);
+    glGenTextures(1, &glyphTexture);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLYPH_FORMAT, Glyphs::TEXTURE_WIDTH, Glyphs::TEXTURE_HEIGHT, 0,
+                 GLYPH_FORMAT, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
