@@ -1,9 +1,11 @@
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <unistd.h>
 
 #include "battleships.h"
 #include "computer.h"
@@ -23,6 +25,24 @@ static void afterExit() {
     delete g_display;
 }
 
+// Asked to end by the session or the terminal (SIGTERM, SIGHUP): end as Q
+// does, with the closing line and status 0. Only what is safe in a signal
+// handler: the line goes out with write (every earlier line has been flushed)
+// and the process ends with _exit; releasing the game is the system's part.
+extern "C" void onEndRequest(int) {
+    static char const line[] = "Exiting Battleship game...\n";
+    ssize_t const written = write(STDOUT_FILENO, line, sizeof line - 1);
+    static_cast<void>(written);
+    _exit(0);
+}
+
+static void endOnRequest() {
+    std::signal(SIGTERM, onEndRequest);
+#if defined(SIGHUP)
+    std::signal(SIGHUP, onEndRequest);
+#endif
+}
+
 // Big boards and their frames take and give back megabytes at a time (ours
 // and the GL driver's): keeping freed memory in the process for the next game
 // or frame spares the system handing out and clearing fresh pages each time.
@@ -39,6 +59,7 @@ int main(int, char** argv) {
     std::cout << "Starting Battleship game..." << std::endl;
     srand(static_cast<unsigned>(time(nullptr)));
     atexit(afterExit);
+    endOnRequest();
 
     Settings settings;
     settings.read(argv);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -571,6 +572,20 @@ TEST_F(GameWindowTest, ClosingTheWindowExitsCleanly) {
     ASSERT_TRUE(screen.requestClose(window));
     ASSERT_TRUE(game->waitForExit(30)) << "the game did not end when its window was closed";
     checkCleanExit();
+}
+
+// Asked to end by the session (SIGTERM) or the terminal (SIGHUP), while
+// idle or with the fleet being set, the game ends as Q ends it.
+TEST_F(GameWindowTest, TermAndHangUpSignalsEndLikeQ) {
+    for (int const signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        start(SMALL_GAME);
+        ASSERT_FALSE(HasFatalFailure());
+        moveTo(Board::Own, 1, 1);
+        ASSERT_EQ(0, kill(game->getPid(), signal));
+        ASSERT_TRUE(game->waitForExit(30)) << "the game did not end on the signal";
+        checkCleanExit();
+    }
 }
 
 // Crossing the window's edge with a button held, or having the window move
