@@ -101,7 +101,7 @@ void endIfWindowLost() {
 Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), layout(), renderer(), canvas(nullptr),
-      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false) {
+      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -239,6 +239,14 @@ void Display::followScreenChange() {
     } else if (screenToggleWaiting) {
         screenToggleWaiting = false;
         toggleScreen();
+        refresh();
+    } else if (windowedSizeDue) {
+        // Out of full screen the toolkit has given the window back the size it
+        // had before, which may be one the person chose: the windowed size is
+        // the game's own. That is one more change to wait for.
+        windowedSizeDue = false;
+        reshape();
+        screenChangeFrames = 2;
         refresh();
     }
 }
@@ -506,6 +514,7 @@ void Display::keyboard(unsigned char key) {
 
 // Full screen on or off, and back to the windowed size and position.
 void Display::toggleScreen() {
+    windowedSizeDue = fullscreen;
     if (fullscreen) {
         reshape();
         fullscreen = false;

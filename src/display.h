@@ -96,6 +96,7 @@ class Display {
     // screen mode; 0 when none is under way.
     int screenChangeFrames;
     bool screenToggleWaiting; // an F came while a change was under way
+    bool windowedSizeDue;     // the windowed size to be set again once out of full screen
 };
 
 #endif

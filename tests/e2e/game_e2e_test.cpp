@@ -363,6 +363,23 @@ TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
     }
 }
 
+// F twice brings back the game's own windowed size and place, also after the
+// window was given another size by hand.
+TEST_F(GameWindowTest, FTwiceAfterAResizeByHandGivesTheWindowedSize) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    Rect const byHand = {WINDOWED.x, WINDOWED.y, 700, 700};
+    screen.moveResize(window, byHand);
+    ASSERT_TRUE(waitForGeometry(byHand)) << describe(windowRect());
+    key(XK_f);
+    ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
+    key(XK_f);
+    ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
+    ASSERT_TRUE(waitForView([](BoardView const& v) {
+        return v.count(Board::Own, &BoardView::isEmpty) == 64;
+    })) << "the boards were not laid out for the window";
+}
+
 // Two F's in one go toggle twice, like two slow ones: the window ends where it
 // started, and the next F's still go to full screen and back.
 TEST_F(GameWindowTest, FastDoubleFKeepsFullScreenInStep) {
