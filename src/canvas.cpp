@@ -107,38 +107,18 @@ void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour 
         flush();
     }
     Raster const start = rasterPosition(x, y);
-    if (!start.valid) {
-        ++pieces; // OpenGL ignores bitmaps at an invalid raster position
-        return;
-    }
-    float const xo = Glyphs::xorig(font);
-    float const yo = Glyphs::yorig(font);
-    // Calls visit(glyph, gx, gy) for each glyph that reaches into the window,
-    // (gx, gy) being its lower-left window pixel.
-    auto glyphs = [&](auto&& visit) {
-        float rx = start.x;
-        for (char const* p = text; *p != '\0'; ++p) {
-            Glyphs::Glyph const g = Glyphs::glyph(font, static_cast<unsigned char>(*p));
-            if (g.width > 0 && g.height > 0) {
-                int const gx = static_cast<int>(std::floor(rx + BITMAP_EPSILON - xo));
-                int const gy = static_cast<int>(std::floor(start.y + BITMAP_EPSILON - yo));
-                if (gx < width && gx + g.width > 0 && gy < height && gy + g.height > 0) {
-                    visit(g, gx, gy);
-                }
-            }
-            rx += static_cast<float>(g.advance);
-        }
-    };
     int left = width;
     int right = 0;
     int low = height;
     int high = 0;
-    glyphs([&](Glyphs::Glyph const& g, int gx, int gy) {
-        left = std::min(left, gx);
-        right = std::max(right, gx + g.width);
-        low = std::min(low, gy);
-        high = std::max(high, gy + g.height);
-    });
+    if (start.valid) { // OpenGL ignores bitmaps at an invalid raster position
+        eachGlyph(text, font, start, [&](Glyphs::Glyph const& g, int gx, int gy) {
+            left = std::min(left, gx);
+            right = std::max(right, gx + g.width);
+            low = std::min(low, gy);
+            high = std::max(high, gy + g.height);
+        });
+    }
     if (left >= right) {
         ++pieces; // no glyph reaches into the window
         return;
@@ -151,28 +131,51 @@ void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour 
         return;
     }
     int const colour = colourIndex(c);
-    float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
-    float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
     std::vector<Vertex>& out = batch->vertices;
     std::size_t const before = out.size();
-    glyphs([&](Glyphs::Glyph const& g, int gx, int gy) {
-        // Whole window pixels, bottom-up, seen from the origin: the quad's
-        // edges lie on pixel borders, far from the pixel centres where
-        // coverage and texels are decided.
-        float const x0 = static_cast<float>(gx) - originX;
-        float const x1 = static_cast<float>(gx + g.width) - originX;
-        float const y0 = static_cast<float>(height - gy) - originY;
-        float const y1 = static_cast<float>(height - gy - g.height) - originY;
-        float const s0 = static_cast<float>(g.s) * ts;
-        float const s1 = static_cast<float>(g.s + g.width) * ts;
-        float const t0 = static_cast<float>(g.t) * tt;
-        float const t1 = static_cast<float>(g.t + g.height) * tt;
-        out.push_back({x0, y0, s0, t0, colour});
-        out.push_back({x1, y0, s1, t0, colour});
-        out.push_back({x1, y1, s1, t1, colour});
-        out.push_back({x0, y1, s0, t1, colour});
-    });
+    eachGlyph(text, font, start,
+              [&](Glyphs::Glyph const& g, int gx, int gy) { addGlyph(out, g, gx, gy, colour); });
     pending += out.size() - before;
+}
+
+template <typename Visit>
+void Canvas::eachGlyph(char const* text, Glyphs::Font font, Raster const& start,
+                       Visit visit) const {
+    float const xo = Glyphs::xorig(font);
+    float const yo = Glyphs::yorig(font);
+    int const gy = static_cast<int>(std::floor(start.y + BITMAP_EPSILON - yo));
+    float rx = start.x;
+    for (char const* p = text; *p != '\0'; ++p) {
+        Glyphs::Glyph const g = Glyphs::glyph(font, static_cast<unsigned char>(*p));
+        if (g.width > 0 && g.height > 0) {
+            int const gx = static_cast<int>(std::floor(rx + BITMAP_EPSILON - xo));
+            if (gx < width && gx + g.width > 0 && gy < height && gy + g.height > 0) {
+                visit(g, gx, gy);
+            }
+        }
+        rx += static_cast<float>(g.advance);
+    }
+}
+
+// Whole window pixels, bottom-up, seen from the origin: the quad's edges lie
+// on pixel borders, far from the pixel centres where coverage and texels are
+// decided.
+void Canvas::addGlyph(std::vector<Vertex>& out, Glyphs::Glyph const& g, int gx, int gy,
+                      int colour) const {
+    float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
+    float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
+    float const x0 = static_cast<float>(gx) - originX;
+    float const x1 = static_cast<float>(gx + g.width) - originX;
+    float const y0 = static_cast<float>(height - gy) - originY;
+    float const y1 = static_cast<float>(height - gy - g.height) - originY;
+    float const s0 = static_cast<float>(g.s) * ts;
+    float const s1 = static_cast<float>(g.s + g.width) * ts;
+    float const t0 = static_cast<float>(g.t) * tt;
+    float const t1 = static_cast<float>(g.t + g.height) * tt;
+    out.push_back({x0, y0, s0, t0, colour});
+    out.push_back({x1, y0, s1, t0, colour});
+    out.push_back({x1, y1, s1, t1, colour});
+    out.push_back({x0, y1, s0, t1, colour});
 }
 
 Canvas::Raster Canvas::rasterPosition(float x, float y) {

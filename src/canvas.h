@@ -113,6 +113,14 @@ class Canvas {
     // the piece's number added to it. Null if the piece touches no pixel of
     // the window, and then it is left out.
     Batch* place(Kind kind, float x0, float y0, float x1, float y1);
+    // Calls visit(glyph, gx, gy) for each glyph of the text, set from the
+    // raster position start as glBitmap sets it, that reaches into the window;
+    // (gx, gy) is its lower-left window pixel, bottom-up.
+    template <typename Visit>
+    void eachGlyph(char const* text, Glyphs::Font font, Raster const& start, Visit visit) const;
+    // Appends the quad of a glyph whose lower-left window pixel is (gx, gy).
+    void addGlyph(std::vector<Vertex>& out, Glyphs::Glyph const& g, int gx, int gy,
+                  int colour) const;
     // The palette index of a colour, added to the palette when new.
     int colourIndex(Colour const& c);
     // The window position of a raster position given in the origin's pixels:
