@@ -68,15 +68,16 @@ class Canvas {
         // the estimate.
         virtual Raster rasterPosition(float x, float y, Raster const& estimate) = 0;
         // Draws the batches, none of them empty, one after the other in the
-        // order given, each vertex in its palette colour. Called at a flush
-        // that has something to draw; the batches last only for the call.
+        // order given (by layer, and within a layer by kind), each vertex in
+        // its palette colour. Called at a flush that has something to draw;
+        // the batches and the palette last only for the call.
         virtual void submit(std::vector<Batch const*> const& batches,
                             std::vector<Colour> const& palette) = 0;
     };
 
     // Vertices kept before the pending pieces are handed over, to bound the
-    // memory a frame of a huge board needs; a flush comes before the first
-    // piece filed beyond them.
+    // memory a frame of a huge board needs: a piece that finds more than
+    // these pending is filed after a flush.
     static std::size_t const PENDING_LIMIT;
 
     // A canvas for a window of w x h pixels whose current origin lies at
