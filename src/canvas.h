@@ -114,14 +114,15 @@ class Canvas {
     // the piece's number added to it. Null if the piece touches no pixel of
     // the window, and then it is left out.
     Batch* place(Kind kind, float x0, float y0, float x1, float y1);
-    // Calls visit(glyph, gx, gy) for each glyph of the text, set from the
-    // raster position start as glBitmap sets it, that reaches into the window;
-    // (gx, gy) is its lower-left window pixel, bottom-up.
-    template <typename Visit>
-    void eachGlyph(char const* text, Glyphs::Font font, Raster const& start, Visit visit) const;
-    // Appends the quad of a glyph whose lower-left window pixel is (gx, gy).
-    void addGlyph(std::vector<Vertex>& out, Glyphs::Glyph const& g, int gx, int gy,
-                  int colour) const;
+    // Window pixels [left, right) x [low, high), bottom-up.
+    struct Box {
+        int left, right, low, high;
+    };
+    // Lays the text's glyphs out from the raster position start as glBitmap
+    // would: the quads of those that reach into the window go into glyphQuads
+    // (their colour left unset), and box grows to take in their pixels. False
+    // when none reaches into the window.
+    bool layOut(char const* text, Glyphs::Font font, Raster const& start, Box& box);
     // The palette index of a colour, added to the palette when new.
     int colourIndex(Colour const& c);
     // The window position of a raster position given in the origin's pixels:
@@ -135,10 +136,11 @@ class Canvas {
     Target& target;
     int columns; // of the overlap map
     int rows;
-    std::vector<int> overlap;   // per cell of the window, the last key drawn there
-    std::vector<Batch> batches; // by key: layer * KINDS + kind, the order they are drawn in
-    std::size_t pending;        // vertices in the batches
-    int pieces;                 // drawing calls so far
+    std::vector<int> overlap;       // per cell of the window, the last key drawn there
+    std::vector<Batch> batches;     // by key: layer * KINDS + kind, the order they are drawn in
+    std::size_t pending;            // vertices in the batches
+    std::vector<Vertex> glyphQuads; // the text being laid out
+    int pieces;                     // drawing calls so far
     std::vector<Colour> palette;
 };
 
