@@ -42,8 +42,8 @@ std::size_t const Canvas::PENDING_LIMIT = (std::size_t{16} << 20) / sizeof(Canva
 Canvas::Canvas(int w, int h, float ox, float oy, Target& t)
     : width(std::max(w, 0)), height(std::max(h, 0)), originX(ox), originY(oy), target(t),
       columns((width + CELL - 1) / CELL), rows((height + CELL - 1) / CELL),
-      overlap(static_cast<std::size_t>(columns) * rows, -1), batches(), pending(0), pieces(0),
-      palette() {}
+      overlap(static_cast<std::size_t>(columns) * rows, -1), batches(), pending(0), glyphQuads(),
+      pieces(0), palette() {}
 
 Canvas::~Canvas() {
     flush();
@@ -107,72 +107,63 @@ void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour 
         flush();
     }
     Raster const start = rasterPosition(x, y);
-    if (!start.valid) {
-        ++pieces; // OpenGL ignores bitmaps at an invalid raster position
-        return;
-    }
-    float const xo = Glyphs::xorig(font);
-    float const yo = Glyphs::yorig(font);
-    // Calls visit(glyph, gx, gy) for each glyph that reaches into the window,
-    // (gx, gy) being its lower-left window pixel.
-    auto glyphs = [&](auto&& visit) {
-        float rx = start.x;
-        for (char const* p = text; *p != '\0'; ++p) {
-            Glyphs::Glyph const g = Glyphs::glyph(font, static_cast<unsigned char>(*p));
-            if (g.width > 0 && g.height > 0) {
-                int const gx = static_cast<int>(std::floor(rx + BITMAP_EPSILON - xo));
-                int const gy = static_cast<int>(std::floor(start.y + BITMAP_EPSILON - yo));
-                if (gx < width && gx + g.width > 0 && gy < height && gy + g.height > 0) {
-                    visit(g, gx, gy);
-                }
-            }
-            rx += static_cast<float>(g.advance);
-        }
-    };
-    int left = width;
-    int right = 0;
-    int low = height;
-    int high = 0;
-    glyphs([&](Glyphs::Glyph const& g, int gx, int gy) {
-        left = std::min(left, gx);
-        right = std::max(right, gx + g.width);
-        low = std::min(low, gy);
-        high = std::max(high, gy + g.height);
-    });
-    if (left >= right) {
-        ++pieces; // no glyph reaches into the window
+    // OpenGL ignores bitmaps at an invalid raster position.
+    Box box = {width, 0, height, 0};
+    if (!start.valid || !layOut(text, font, start, box)) {
+        ++pieces;
         return;
     }
     // The map runs top-down from the window's corner, the glyphs bottom-up.
-    float const top = static_cast<float>(height - high);
-    float const bottom = static_cast<float>(height - low);
-    Batch* batch = place(GLYPH, left - originX, top - originY, right - originX, bottom - originY);
+    float const top = static_cast<float>(height - box.high);
+    float const bottom = static_cast<float>(height - box.low);
+    Batch* batch =
+        place(GLYPH, box.left - originX, top - originY, box.right - originX, bottom - originY);
     if (batch == nullptr) {
         return;
     }
     int const colour = colourIndex(c);
+    for (Vertex v : glyphQuads) {
+        v.colour = colour;
+        batch->vertices.push_back(v);
+    }
+    pending += glyphQuads.size();
+}
+
+// Whole window pixels, bottom-up, seen from the origin: the quads' edges lie
+// on pixel borders, far from the pixel centres where coverage and texels are
+// decided.
+bool Canvas::layOut(char const* text, Glyphs::Font font, Raster const& start, Box& box) {
     float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
     float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
-    std::vector<Vertex>& out = batch->vertices;
-    std::size_t const before = out.size();
-    glyphs([&](Glyphs::Glyph const& g, int gx, int gy) {
-        // Whole window pixels, bottom-up, seen from the origin: the quad's
-        // edges lie on pixel borders, far from the pixel centres where
-        // coverage and texels are decided.
+    float const xo = Glyphs::xorig(font);
+    float const yo = Glyphs::yorig(font);
+    int const gy = static_cast<int>(std::floor(start.y + BITMAP_EPSILON - yo));
+    float const y0 = static_cast<float>(height - gy) - originY;
+    glyphQuads.clear();
+    float rx = start.x;
+    for (char const* p = text; *p != '\0'; ++p) {
+        Glyphs::Glyph const g = Glyphs::glyph(font, static_cast<unsigned char>(*p));
+        int const gx = static_cast<int>(std::floor(rx + BITMAP_EPSILON - xo));
+        rx += static_cast<float>(g.advance);
+        if (g.width <= 0 || g.height <= 0 || gx >= width || gx + g.width <= 0 || gy >= height ||
+            gy + g.height <= 0) {
+            continue;
+        }
+        box = {std::min(box.left, gx), std::max(box.right, gx + g.width), std::min(box.low, gy),
+               std::max(box.high, gy + g.height)};
         float const x0 = static_cast<float>(gx) - originX;
         float const x1 = static_cast<float>(gx + g.width) - originX;
-        float const y0 = static_cast<float>(height - gy) - originY;
         float const y1 = static_cast<float>(height - gy - g.height) - originY;
         float const s0 = static_cast<float>(g.s) * ts;
         float const s1 = static_cast<float>(g.s + g.width) * ts;
         float const t0 = static_cast<float>(g.t) * tt;
         float const t1 = static_cast<float>(g.t + g.height) * tt;
-        out.push_back({x0, y0, s0, t0, colour});
-        out.push_back({x1, y0, s1, t0, colour});
-        out.push_back({x1, y1, s1, t1, colour});
-        out.push_back({x0, y1, s0, t1, colour});
-    });
-    pending += out.size() - before;
+        glyphQuads.push_back({x0, y0, s0, t0, -1});
+        glyphQuads.push_back({x1, y0, s1, t0, -1});
+        glyphQuads.push_back({x1, y1, s1, t1, -1});
+        glyphQuads.push_back({x0, y1, s0, t1, -1});
+    }
+    return !glyphQuads.empty();
 }
 
 Canvas::Raster Canvas::rasterPosition(float x, float y) {

@@ -68,15 +68,16 @@ class Canvas {
         // the estimate.
         virtual Raster rasterPosition(float x, float y, Raster const& estimate) = 0;
         // Draws the batches, none of them empty, one after the other in the
-        // order given, each vertex in its palette colour. Called at a flush
-        // that has something to draw; the batches last only for the call.
+        // order given (by layer, and within a layer by kind), each vertex in
+        // its palette colour. Called at a flush that has something to draw;
+        // the batches and the palette last only for the call.
         virtual void submit(std::vector<Batch const*> const& batches,
                             std::vector<Colour> const& palette) = 0;
     };
 
     // Vertices kept before the pending pieces are handed over, to bound the
-    // memory a frame of a huge board needs; a flush comes before the first
-    // piece filed beyond them.
+    // memory a frame of a huge board needs: a piece that finds more than
+    // these pending is filed after a flush.
     static std::size_t const PENDING_LIMIT;
 
     // A canvas for a window of w x h pixels whose current origin lies at
@@ -113,6 +114,15 @@ class Canvas {
     // the piece's number added to it. Null if the piece touches no pixel of
     // the window, and then it is left out.
     Batch* place(Kind kind, float x0, float y0, float x1, float y1);
+    // Window pixels [left, right) x [low, high), bottom-up.
+    struct Box {
+        int left, right, low, high;
+    };
+    // Lays the text's glyphs out from the raster position start as glBitmap
+    // would: the quads of those that reach into the window go into glyphQuads
+    // (their colour left unset), and box grows to take in their pixels. False
+    // when none reaches into the window.
+    bool layOut(char const* text, Glyphs::Font font, Raster const& start, Box& box);
     // The palette index of a colour, added to the palette when new.
     int colourIndex(Colour const& c);
     // The window position of a raster position given in the origin's pixels:
@@ -126,10 +136,11 @@ class Canvas {
     Target& target;
     int columns; // of the overlap map
     int rows;
-    std::vector<int> overlap;   // per cell of the window, the last key drawn there
-    std::vector<Batch> batches; // by key: layer * KINDS + kind, the order they are drawn in
-    std::size_t pending;        // vertices in the batches
-    int pieces;                 // drawing calls so far
+    std::vector<int> overlap;       // per cell of the window, the last key drawn there
+    std::vector<Batch> batches;     // by key: layer * KINDS + kind, the order they are drawn in
+    std::size_t pending;            // vertices in the batches
+    std::vector<Vertex> glyphQuads; // the text being laid out
+    int pieces;                     // drawing calls so far
     std::vector<Colour> palette;
 };
 

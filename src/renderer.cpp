@@ -89,11 +89,16 @@ class Attributes {
             glColor4f(c.r, c.g, c.b, c.a);
         }
         if (textured && (ATTRIBUTES_PER_VERTEX || v.s != s || v.t != t)) {
-            s = v.s;
-            t = v.t;
-            glTexCoord2f(s, t);
+            texel(v);
         }
         glVertex2f(x, y);
+    }
+
+    // Gives OpenGL the texel of v.
+    void texel(Vertex const& v) {
+        s = v.s;
+        t = v.t;
+        glTexCoord2f(s, t);
     }
 
   private:
@@ -145,6 +150,12 @@ void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool
     bool const quads = batch.kind == Canvas::FILL || batch.kind == Canvas::GLYPH || lineQuads;
     std::vector<Vertex> const& v = batch.vertices;
     Attributes out(palette, textured);
+    if (textured && batch.kind != Canvas::GLYPH && !ATTRIBUTES_PER_VERTEX) {
+        // Every vertex has the opaque texel: given before glBegin, OpenGL
+        // keeps it as a constant instead of carrying it with each vertex
+        // into the rasteriser.
+        out.texel(v.front());
+    }
     glBegin(quads ? GL_QUADS : GL_LINES);
     if (lineQuads) {
         float const width = batch.kind == Canvas::WIDE ? 3.0f : 2.0f;
