@@ -147,7 +147,7 @@ void BM_Shot(benchmark::State& state) {
     std::unique_ptr<Battleships> game = bigGame();
     Display::onKeyboard('s', 0, 0);
     Display::onDisplay();
-    Display& d = *display;
+    Layout const& d = display->layout;
     // Squares along the computer's board, one click each, in the middle of
     // the square under the pointer.
     int k = 0;
@@ -163,7 +163,7 @@ void BM_Shot(benchmark::State& state) {
         Display::onDisplay();
         glFinish();
     }
-    if (d.error != nullptr) {
+    if (display->error != nullptr) {
         state.SkipWithError("a shot was refused");
     }
 }
