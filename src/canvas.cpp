@@ -13,6 +13,8 @@ int const CELL = 4;
 float const FILL_MARGIN = 1.0f;
 float const LINE_MARGIN = 2.0f;
 float const SMOOTH_MARGIN = 3.0f;
+// Room for the pieces, and for as many quads, that a batch is given at first.
+std::size_t const FIRST_PIECES = 8;
 // What OpenGL adds to a raster position before it rounds a bitmap's corner down.
 float const BITMAP_EPSILON = 0.0001f;
 // A raster position this close to a whole pixel, or to the window's edge, is
@@ -122,9 +124,11 @@ void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour 
         return;
     }
     int const colour = colourIndex(c);
-    for (Vertex v : glyphQuads) {
-        v.colour = colour;
-        batch->vertices.push_back(v);
+    std::vector<Vertex>& out = batch->vertices;
+    std::size_t const first = out.size();
+    out.insert(out.end(), glyphQuads.begin(), glyphQuads.end());
+    for (std::size_t k = first; k < out.size(); ++k) {
+        out[k].colour = colour;
     }
     pending += glyphQuads.size();
 }
@@ -214,6 +218,12 @@ Canvas::Batch* Canvas::place(Kind kind, float x0, float y0, float x1, float y1) 
         batches.push_back({k / KINDS, static_cast<Kind>(k % KINDS), {}, {}});
     }
     Batch& batch = batches[static_cast<std::size_t>(key)];
+    if (batch.pieces.capacity() == 0) {
+        // A frame's thousands of batches hold tens of pieces each, most of
+        // them: their first steps of growth are skipped.
+        batch.pieces.reserve(FIRST_PIECES);
+        batch.vertices.reserve(FIRST_PIECES * 4);
+    }
     batch.pieces.push_back(number);
     return &batch;
 }
