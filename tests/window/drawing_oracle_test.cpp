@@ -69,11 +69,20 @@ class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
         display.error = nullptr;
     }
 
-    // Draws the frame both ways and compares them.
-    void expectSame(std::string const& state) {
+    // Draws the frame both ways and compares them. With `boxesOverLastFull`,
+    // the state differs from the last one the reference drew in full (which
+    // had no message box) only in its message boxes, and the reference draws
+    // them over that frame.
+    void expectSame(std::string const& state, bool boxesOverLastFull = false) {
         Display::onDisplay();
         Frame const fast = window.read();
-        reference::Drawing(display).frame();
+        if (boxesOverLastFull && lastFull && lastFull->width == fast.width &&
+            lastFull->height == fast.height) {
+            reference::Drawing(display).messagesOver(lastFull->data, fast.width, fast.height);
+        } else {
+            reference::Drawing(display).frame();
+            lastFull = std::make_unique<Frame>(window.read());
+        }
         Frame const slow = window.read();
         int differences = 0;
         int fx = -1;
@@ -115,6 +124,7 @@ class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
     Window& window;
     Display& display;
     int states = 0;
+    std::unique_ptr<Frame> lastFull;
 };
 
 TEST_P(DrawingOracle, SameFramesAsTheReference) {
@@ -207,23 +217,30 @@ TEST_P(DrawingOracle, SameFramesAsTheReference) {
     }
     expectSame("shooting, mouse over a square to fire at");
 
-    // The computer's view while the right button is held. The reference
-    // drawing takes over a minute for the view of a million squares: that
-    // board shows it in the first window size only.
+    // The computer's view while the right button is held, with the mouse over
+    // the enemy board and outside it. The reference drawing takes over a
+    // minute for the view of a million squares: that board shows it in the
+    // first window size only, and the big boards only with the mouse outside.
     bool const hugeBoard = board.columns * board.rows > 300 * 300;
+    bool const smallBoard = board.columns * board.rows <= 100 * 100;
     if (!hugeBoard || std::get<1>(GetParam()) == 0) {
         display.rightButtonDown = true;
-        expectSame("the computer's view");
+        if (smallBoard) {
+            expectSame("the computer's view, mouse over a square to fire at");
+        }
+        display.cursor = Coord();
+        expectSame("the computer's view, mouse outside");
     }
 
-    // The message boxes.
+    // The message boxes. Over the view, the boards are those of the frame just
+    // drawn in full: the reference draws only the boxes over that frame.
     Player* const undecided = game->winner;
     game->winner = &me;
-    expectSame("you win");
+    expectSame("you win", display.rightButtonDown);
     // The reference draws the view of a big board for a minute: once is enough.
-    display.rightButtonDown = board.columns * board.rows <= 100 * 100;
+    display.rightButtonDown = smallBoard;
     game->winner = &computer;
-    expectSame("you lose");
+    expectSame("you lose", display.rightButtonDown);
     display.rightButtonDown = false;
     display.error = "Error with: Battleships::play(Player *, Coord)";
     expectSame("an error under the result");

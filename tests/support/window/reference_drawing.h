@@ -9,8 +9,10 @@
 
 #include <GL/freeglut.h>
 
+#include <cassert>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battleships.h"
 #include "display.h"
@@ -87,6 +89,41 @@ class Drawing {
 
     // One whole frame, shown with a buffer swap, as the display callback draws it.
     void frame() {
+        boards();
+        messages();
+        glFlush();
+        glutSwapBuffers();
+    }
+
+    // The frame of a state that differs from an earlier one only in its message
+    // boxes, which are drawn last and over everything: the earlier frame's
+    // pixels (read back from this window) put back, then this state's boxes.
+    // The big boards' reference frames take minutes; a result shown over the
+    // same boards need not draw them again.
+    void messagesOver(std::vector<unsigned char> const& earlier, int w, int h) {
+        assert(earlier.size() == static_cast<size_t>(w) * h * 3);
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glPixelZoom(1, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // To the window's lower left corner: from a point inside the window
+        // (always a valid raster position), moved by a bitmap of no pixels.
+        glRasterPos2f(width / 2, height / 2);
+        GLfloat at[4];
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+        glBitmap(0, 0, 0, 0, -at[0], -at[1], nullptr);
+        glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, earlier.data());
+        glPopClientAttrib();
+        glPopAttrib();
+        messages();
+        glFlush();
+        glutSwapBuffers();
+    }
+
+    // The texts and the two boards, on a cleared frame.
+    void boards() {
         float const L = left;
         float const R = left + fieldWidth + spacing;
         float const T = top;
@@ -124,7 +161,11 @@ class Drawing {
             writeText(x, y + 3 * INSTRUCTION_STEP, "- press (S) to automatically set your ships",
                       HEADING);
         }
+    }
 
+    // The message boxes, in their order: the error, then the game's state.
+    void messages() {
+        Player* computer = game->player1;
         if (error != nullptr) {
             renderStatus(error, true);
         }
@@ -135,9 +176,6 @@ class Drawing {
         } else if (game->winner != nullptr) {
             renderStatus("You lose!", true);
         }
-
-        glFlush();
-        glutSwapBuffers();
     }
 
     void writeText(float x, float y, char const* text, Colour const& c) {
