@@ -29,6 +29,9 @@ class Platform {
     static bool windowFillsScreen();
     // True once another client has destroyed the window.
     static bool windowLost();
+    // True where a copy of the last frame may be kept in a texture between
+    // frames: the context and its textures last as long as the window.
+    static bool keepsPictures();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };
