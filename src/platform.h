@@ -27,7 +27,9 @@ class Platform {
     // True where the windowed game fills that whole size (the browser's
     // page), false where it is a smaller window centred on the screen.
     static bool windowFillsScreen();
-    // True once another client has destroyed the window.
+    // True once another client has destroyed the window. The game then ends at
+    // the toolkit's next turn between events, as when the window is closed
+    // (where the platform can learn of it: on X).
     static bool windowLost();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
