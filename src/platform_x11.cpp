@@ -1,5 +1,6 @@
-// The window's side on X: its class name, the pointer events it selects, and
-// noticing that another client destroyed it.
+// The window's side on X: its class name, the pointer events it selects,
+// noticing that another client destroyed it, and the end of the game when the
+// X server closes the connection.
 
 #include "platform.h"
 
@@ -8,6 +9,9 @@
 #include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,6 +27,12 @@ bool lost = false;
 // How Xlib makes an event from the bytes the server sent.
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 WireToEvent xlibDestroyNotify = nullptr;
+
+// The status the game ends with when the X server closes the connection: as
+// with Xlib's own handler and the toolkits' (Xt, GTK, Qt), a failure, since
+// the game did not end on the person's request.
+int const LOST_CONNECTION_STATUS = 1;
+void (*endAtOnce)(int status) = nullptr;
 
 // The toolkit's turn between events after the window was lost: the game ends
 // as when its window is closed.
@@ -120,7 +130,28 @@ void watchForLostWindow(Display* x, Window window) {
     xlibDestroyNotify = XESetWireToEvent(x, DestroyNotify, onDestroyNotify);
 }
 
+// The X server has closed the connection (the game's client was killed, the
+// server ended): says so in one line and ends the game at once. Xlib's own
+// handler would end it through exit, whose handlers then use the dead
+// connection: the toolkit's closes the display, and the GL driver's clean-up
+// asks it about an extension again, which makes Xlib complain about events
+// the server never named and libXext keep a record nobody frees.
+int onConnectionLost(Display* x) {
+    std::fprintf(stderr, "battleships: lost the connection to the X display %s\n",
+                 DisplayString(x));
+    std::fflush(stderr);
+    if (endAtOnce != nullptr) {
+        endAtOnce(LOST_CONNECTION_STATUS);
+    }
+    std::_Exit(LOST_CONNECTION_STATUS);
+}
+
 } // namespace
+
+void Platform::whenDisplayLost(void (*end)(int status)) {
+    endAtOnce = end;
+    XSetIOErrorHandler(onConnectionLost);
+}
 
 void Platform::afterWindow(void (*)()) {
     Display* const x = glXGetCurrentDisplay();

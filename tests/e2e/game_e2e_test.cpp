@@ -700,7 +700,7 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
     }
 }
 
-// Where the game stands when its window is taken away.
+// Where the game stands when its window or its connection is taken away.
 struct GameState {
     char const* name;
     // Brings the game there.
@@ -741,6 +741,47 @@ TEST_F(GameWindowTest, WindowDestroyedEndsTheGameInEveryState) {
         }
         checkCleanExit();
         EXPECT_EQ(std::string::npos, game->err().find("X Error")) << game->err();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The X server closes the game's connection (xkill: XKillClient on its
+// window) while the game is idle or shows the computer's view: the game says
+// on its standard error, in one line, which display it lost, writes its
+// closing line and ends with status 1, as X programs do when their display
+// goes away; no other text (none of Xlib's about extension events) and no
+// sanitizer report, the leak check at exit included.
+TEST_F(GameWindowTest, KilledXConnectionEndsWithOneLineAndStatus1) {
+    GameState const states[] = {
+        {"idle", [] {}, nullptr},
+        {"the view held", [this] { holdTheView(); }, nullptr},
+    };
+    char const* display = std::getenv("DISPLAY");
+    ASSERT_NE(nullptr, display);
+    for (GameState const& state : states) {
+        SCOPED_TRACE(state.name);
+        start(SMALL_GAME);
+        ASSERT_FALSE(HasFatalFailure());
+        state.bring();
+        ASSERT_FALSE(HasFatalFailure());
+        screen.kill(window);
+        screen.button(3, false);
+        screen.sync();
+        if (!game->waitForExit(30)) {
+            ADD_FAILURE() << "the game goes on without its X connection";
+            continue;
+        }
+        EXPECT_EQ(0, game->exitSignal());
+        EXPECT_EQ(1, game->exitStatus());
+        std::vector<std::string> const lines = game->lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(EXITING, lines.back());
+        std::string const errors = game->err();
+        EXPECT_EQ(std::string("battleships: lost the connection to the X display ") + display +
+                      "\n",
+                  errors);
+        EXPECT_EQ(std::string::npos, errors.find("ignoring invalid extension event")) << errors;
+        EXPECT_FALSE(hasSanitizerReport(errors)) << errors;
         ASSERT_FALSE(HasFatalFailure());
     }
 }
