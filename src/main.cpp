@@ -11,6 +11,7 @@
 #include "computer.h"
 #include "display.h"
 #include "human.h"
+#include "platform.h"
 #include "settings.h"
 #include "ship.h"
 
@@ -25,22 +26,31 @@ static void afterExit() {
     delete g_display;
 }
 
-// Asked to end by the session or the terminal (SIGTERM, SIGHUP): end as Q
-// does, with the closing line and status 0. Only what is safe in a signal
-// handler: the line goes out with write (every earlier line has been flushed)
-// and the process ends with _exit; releasing the game is the system's part.
-extern "C" void onEndRequest(int) {
+// Writes the closing line and ends the process at once with the status,
+// without the exit handlers. Only what is safe in a signal handler: the line
+// goes out with write (every earlier line has been flushed) and the process
+// ends with _exit; releasing the game is the system's part.
+[[noreturn]] static void endAtOnce(int status) {
     static char const line[] = "Exiting Battleship game...\n";
     ssize_t const written = write(STDOUT_FILENO, line, sizeof line - 1);
     static_cast<void>(written);
-    _exit(0);
+    _exit(status);
 }
 
+// Asked to end by the session or the terminal (SIGTERM, SIGHUP): end as Q
+// does, with the closing line and status 0.
+extern "C" void onEndRequest(int) {
+    endAtOnce(0);
+}
+
+// Ends on the session's or the terminal's request, and at once when the
+// system takes the display away.
 static void endOnRequest() {
     std::signal(SIGTERM, onEndRequest);
 #if defined(SIGHUP)
     std::signal(SIGHUP, onEndRequest);
 #endif
+    Platform::whenDisplayLost(endAtOnce);
 }
 
 // Big boards and their frames take and give back megabytes at a time (ours

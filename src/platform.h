@@ -27,7 +27,15 @@ class Platform {
     // True where the windowed game fills that whole size (the browser's
     // page), false where it is a smaller window centred on the screen.
     static bool windowFillsScreen();
-    // True once another client has destroyed the window.
+    // Before the window: how the program ends at once when the system takes
+    // its display away (on X, the server closes the connection). The platform
+    // says so on standard error, then `end` writes the program's closing line
+    // and ends the process with the status it is given, without the exit
+    // handlers, which would use the lost display.
+    static void whenDisplayLost(void (*end)(int status));
+    // True once another client has destroyed the window. The game then ends at
+    // the toolkit's next turn between events, as when the window is closed
+    // (where the platform can learn of it: on X).
     static bool windowLost();
     // True where a copy of the last frame may be kept in a texture between
     // frames: the context and its textures last as long as the window.

@@ -43,6 +43,8 @@ EM_BOOL onFullscreenChange(int, EmscriptenFullscreenChangeEvent const*, void*) {
 
 void Platform::beforeWindow() {}
 
+void Platform::whenDisplayLost(void (*)(int)) {}
+
 void Platform::afterWindow(void (*onWindowedAgain)()) {
     windowedAgain = onWindowedAgain;
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);

@@ -2,6 +2,8 @@
 
 #include "platform.h"
 
+void Platform::whenDisplayLost(void (*)(int)) {}
+
 void Platform::afterWindow(void (*)()) {}
 
 bool Platform::windowLost() {

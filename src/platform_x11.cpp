@@ -1,11 +1,17 @@
-// The window's side on X: its class name, the pointer events it selects, and
-// noticing that another client destroyed it.
+// The window's side on X: its class name, the pointer events it selects,
+// noticing that another client destroyed it, and the end of the game when the
+// X server closes the connection.
 
 #include "platform.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -17,6 +23,34 @@ int const GLX_BAD_WINDOW = 12;
 XErrorHandler xlibErrorHandler = nullptr;
 // Another client has destroyed the window.
 bool lost = false;
+
+// How Xlib makes an event from the bytes the server sent.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent xlibDestroyNotify = nullptr;
+
+// The status the game ends with when the X server closes the connection: as
+// with Xlib's own handler and the toolkits' (Xt, GTK, Qt), a failure, since
+// the game did not end on the person's request.
+int const LOST_CONNECTION_STATUS = 1;
+void (*endAtOnce)(int status) = nullptr;
+
+// The toolkit's turn between events after the window was lost: the game ends
+// as when its window is closed.
+void endWithoutWindow() {
+    Platform::exit(0);
+}
+
+// The window is gone: noted for a frame under way, and the toolkit is asked to
+// end the game at its next turn between events. No frame would do it: the
+// toolkit draws no window it believes hidden, and the window was unmapped
+// before it was destroyed.
+void noteLoss() {
+    lost = true;
+    // Not once the toolkit's own exit handler is tearing it down.
+    if (glutGet(GLUT_INIT_STATE) != 0) {
+        glutIdleFunc(endWithoutWindow);
+    }
+}
 
 // Names the window's class for the desktop, which finds the game's menu entry
 // (its name and icon) through it.
@@ -65,14 +99,27 @@ int onXError(Display* x, XErrorEvent* e) {
                              (glxErrorBase >= 0 && (code == glxErrorBase + GLX_BAD_DRAWABLE ||
                                                     code == glxErrorBase + GLX_BAD_WINDOW)));
     if (windowGone) {
-        lost = true;
+        noteLoss();
         return 0;
     }
     return xlibErrorHandler != nullptr ? xlibErrorHandler(x, e) : 0;
 }
 
-// Notes the loss of the window when a request about it fails because another
-// client has destroyed it.
+// Xlib reads a DestroyNotify: made into an event as before (the toolkit
+// ignores it), and the loss noted when it is the game's own window's. It runs
+// inside Xlib, which may be in the middle of a request: nothing here talks to
+// the X server.
+Bool onDestroyNotify(Display* x, XEvent* event, xEvent* wire) {
+    Bool const kept = xlibDestroyNotify(x, event, wire);
+    if (event->type == DestroyNotify && event->xdestroywindow.window == gameWindow) {
+        noteLoss();
+    }
+    return kept;
+}
+
+// Notes the loss of the window when the X server reports that another client
+// has destroyed it (the toolkit selects the window's structure events), or a
+// request about it fails because it is gone.
 void watchForLostWindow(Display* x, Window window) {
     gameWindow = window;
     int event = 0;
@@ -80,9 +127,31 @@ void watchForLostWindow(Display* x, Window window) {
         glxErrorBase = -1;
     }
     xlibErrorHandler = XSetErrorHandler(onXError);
+    xlibDestroyNotify = XESetWireToEvent(x, DestroyNotify, onDestroyNotify);
+}
+
+// The X server has closed the connection (the game's client was killed, the
+// server ended): says so in one line and ends the game at once. Xlib's own
+// handler would end it through exit, whose handlers then use the dead
+// connection: the toolkit's closes the display, and the GL driver's clean-up
+// asks it about an extension again, which makes Xlib complain about events
+// the server never named and libXext keep a record nobody frees.
+int onConnectionLost(Display* x) {
+    std::fprintf(stderr, "battleships: lost the connection to the X display %s\n",
+                 DisplayString(x));
+    std::fflush(stderr);
+    if (endAtOnce != nullptr) {
+        endAtOnce(LOST_CONNECTION_STATUS);
+    }
+    std::_Exit(LOST_CONNECTION_STATUS);
 }
 
 } // namespace
+
+void Platform::whenDisplayLost(void (*end)(int status)) {
+    endAtOnce = end;
+    XSetIOErrorHandler(onConnectionLost);
+}
 
 void Platform::afterWindow(void (*)()) {
     Display* const x = glXGetCurrentDisplay();

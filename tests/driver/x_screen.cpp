@@ -263,6 +263,11 @@ void XScreen::destroy(WindowId window) const {
     XSync(display, False);
 }
 
+void XScreen::kill(WindowId window) const {
+    XKillClient(display, window);
+    XSync(display, False);
+}
+
 void XScreen::grabServer() const {
     XGrabServer(display);
     XSync(display, False);

@@ -118,6 +118,9 @@ class XScreen {
     void raiseAndFocus(WindowId window) const;
     // As another client may: destroys the window (XDestroyWindow).
     void destroy(WindowId window) const;
+    // As xkill does: has the X server close the connection of the client that
+    // made the window (XKillClient).
+    void kill(WindowId window) const;
     // While the server is grabbed it handles the requests of this connection
     // only: other programs go on with the events they already have, and wait
     // at their next request.

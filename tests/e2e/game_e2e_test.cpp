@@ -269,6 +269,28 @@ class GameWindowTest : public ::testing::Test {
         EXPECT_FALSE(hasSanitizerReport(game->err())) << game->err();
     }
 
+    // Puts the mouse over the own board while the fleet is set, and waits for
+    // the ship to set to show under it.
+    void hoverOwnBoard() {
+        moveTo(Board::Own, 1, 1);
+        ASSERT_TRUE(waitForView([](BoardView const& v) {
+            return v.isSettablePreview(Board::Own, 1, 1);
+        })) << "no ship shown under the mouse";
+    }
+
+    // Sets the fleet with S, then holds the right button on the right board
+    // until the computer's view shows on the left one. The button stays down.
+    void holdTheView() {
+        setFleetWithS();
+        ASSERT_FALSE(HasFatalFailure());
+        moveTo(Board::Enemy, 3, 3);
+        BoardView const before = view();
+        button(3, true);
+        ASSERT_TRUE(waitForView([&](BoardView const& v) {
+            return !v.sameBoard(before, Board::Own);
+        })) << "holding the right button does not show the computer's view";
+    }
+
     // Sets the whole fleet with S and waits for the shooting layout.
     void setFleetWithS() {
         key(XK_s);
@@ -678,23 +700,89 @@ TEST_F(GameWindowTest, WindowDestroyedWithWorkPendingEndsCleanly) {
     }
 }
 
-// Destroyed while the game waits for input, the window takes with it every
-// event that could wake the game, and the toolkit ignores the news of its
-// end: the game waits on without a window, silent, until it is ended. It
-// writes nothing and reports no X error.
-TEST_F(GameWindowTest, WindowDestroyedWhileIdleLeavesTheGameWaitingQuietly) {
-    start(SMALL_GAME);
-    ASSERT_FALSE(HasFatalFailure());
-    std::vector<std::string> const before = game->lines();
-    screen.destroy(window);
-    std::this_thread::sleep_for(2s);
-    if (game->hasExited()) {
-        // Should the toolkit ever end the program here, it must end cleanly.
+// Where the game stands when its window or its connection is taken away.
+struct GameState {
+    char const* name;
+    // Brings the game there.
+    std::function<void()> bring;
+    // Sends the input that must arrive together with the loss; may be empty.
+    std::function<void()> together;
+};
+
+// Another program destroys the window (XDestroyWindow) while the game waits
+// for input, sets its fleet with the mouse over the board, shows the
+// computer's view (the right button held, the pointer grabbed), or has an F
+// arriving with the destruction: in every case the game ends as when its
+// window is closed, with status 0, its closing line last and no X error.
+TEST_F(GameWindowTest, WindowDestroyedEndsTheGameInEveryState) {
+    GameState const states[] = {
+        {"idle", [] {}, nullptr},
+        {"placing, the mouse over the board", [this] { hoverOwnBoard(); }, nullptr},
+        {"the view held", [this] { holdTheView(); }, nullptr},
+        {"F pending", [] {}, [this] { key(XK_f); }},
+    };
+    for (GameState const& state : states) {
+        SCOPED_TRACE(state.name);
+        start(SMALL_GAME);
+        ASSERT_FALSE(HasFatalFailure());
+        state.bring();
+        ASSERT_FALSE(HasFatalFailure());
+        if (state.together) {
+            state.together();
+        }
+        screen.destroy(window);
+        // The button held for the view goes up again, as a person's would.
+        screen.button(3, false);
+        screen.sync();
+        if (!game->waitForExit(15)) {
+            // Shown for every state; the next start ends this run.
+            ADD_FAILURE() << "the game goes on without its window";
+            continue;
+        }
         checkCleanExit();
-    } else {
-        EXPECT_EQ(before, game->lines());
-        EXPECT_EQ("", game->err());
-        game.reset();
+        EXPECT_EQ(std::string::npos, game->err().find("X Error")) << game->err();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The X server closes the game's connection (xkill: XKillClient on its
+// window) while the game is idle or shows the computer's view: the game says
+// on its standard error, in one line, which display it lost, writes its
+// closing line and ends with status 1, as X programs do when their display
+// goes away; no other text (none of Xlib's about extension events) and no
+// sanitizer report, the leak check at exit included.
+TEST_F(GameWindowTest, KilledXConnectionEndsWithOneLineAndStatus1) {
+    GameState const states[] = {
+        {"idle", [] {}, nullptr},
+        {"the view held", [this] { holdTheView(); }, nullptr},
+    };
+    char const* display = std::getenv("DISPLAY");
+    ASSERT_NE(nullptr, display);
+    for (GameState const& state : states) {
+        SCOPED_TRACE(state.name);
+        start(SMALL_GAME);
+        ASSERT_FALSE(HasFatalFailure());
+        state.bring();
+        ASSERT_FALSE(HasFatalFailure());
+        screen.kill(window);
+        screen.button(3, false);
+        screen.sync();
+        if (!game->waitForExit(30)) {
+            ADD_FAILURE() << "the game goes on without its X connection";
+            continue;
+        }
+        EXPECT_EQ(0, game->exitSignal());
+        EXPECT_EQ(1, game->exitStatus());
+        std::vector<std::string> const lines = game->lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(EXITING, lines.back());
+        std::string const errors = game->err();
+        EXPECT_EQ(std::string("battleships: lost the connection to the X display ") + display +
+                      "\n",
+                  errors);
+        EXPECT_EQ(std::string::npos, errors.find("ignoring invalid extension event")) << errors;
+        EXPECT_FALSE(hasSanitizerReport(errors)) << errors;
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 
