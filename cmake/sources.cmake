@@ -35,7 +35,8 @@ set(BS_PICTURE_SOURCES
 # The window, its OpenGL drawing and input, in every build.
 set(BS_DISPLAY_SOURCES
   display.cpp
-  renderer.cpp)
+  renderer.cpp
+  kept_picture.cpp)
 
 # What the window needs of the system beyond the toolkit, one list a platform:
 # X (Linux), Windows (and any other desktop without X), the browser.

@@ -42,10 +42,10 @@ Canvas::Vertex plain(int x, int y, int colour) {
 std::size_t const Canvas::PENDING_LIMIT = (std::size_t{16} << 20) / sizeof(Canvas::Vertex);
 
 Canvas::Canvas(int w, int h, float ox, float oy, Target& t)
-    : width(std::max(w, 0)), height(std::max(h, 0)), originX(ox), originY(oy), target(t),
-      columns((width + CELL - 1) / CELL), rows((height + CELL - 1) / CELL),
-      overlap(static_cast<std::size_t>(columns) * rows, -1), batches(), pending(0), glyphQuads(),
-      pieces(0), palette() {}
+    : width(std::max(w, 0)), height(std::max(h, 0)), clipX0(0), clipY0(0), clipX1(width),
+      clipY1(height), originX(ox), originY(oy), target(t), columns((width + CELL - 1) / CELL),
+      rows((height + CELL - 1) / CELL), overlap(static_cast<std::size_t>(columns) * rows, -1),
+      batches(), pending(0), glyphQuads(), pieces(0), palette() {}
 
 Canvas::~Canvas() {
     flush();
@@ -187,7 +187,7 @@ Canvas::Batch* Canvas::place(Kind kind, float x0, float y0, float x1, float y1) 
     float const wy0 = y0 + originY;
     float const wx1 = x1 + originX;
     float const wy1 = y1 + originY;
-    if (!(wx1 >= 0 && wy1 >= 0 && wx0 < width && wy0 < height)) {
+    if (!(wx1 >= clipX0 && wy1 >= clipY0 && wx0 < clipX1 && wy0 < clipY1)) {
         return nullptr;
     }
     int const cx0 = static_cast<int>(std::max(wx0, 0.0f)) / CELL;
@@ -237,6 +237,13 @@ int Canvas::colourIndex(Colour const& c) {
     }
     palette.push_back(c);
     return static_cast<int>(palette.size()) - 1;
+}
+
+void Canvas::clip(int x0, int y0, int x1, int y1) {
+    clipX0 = std::max(x0, 0);
+    clipY0 = std::max(y0, 0);
+    clipX1 = std::min(x1, width);
+    clipY1 = std::min(y1, height);
 }
 
 // The batches that hold something go to the target in key order; they are

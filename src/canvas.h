@@ -104,6 +104,12 @@ class Canvas {
     // Hands everything pending to the target, in order.
     void flush();
 
+    // From now on, leaves out every piece that touches no pixel of the window
+    // rectangle [x0, x1) x [y0, y1) (window pixels, y downwards). The pixels
+    // inside it come out as they would without the clip; those outside are
+    // for the caller to keep from changing (the scissor test).
+    void clip(int x0, int y0, int x1, int y1);
+
   private:
     // Files a shape given by its vertices (x, y pairs, n numbers), which may
     // touch pixels up to margin beyond them.
@@ -131,6 +137,10 @@ class Canvas {
 
     int width;
     int height;
+    int clipX0; // see clip; the whole window at first
+    int clipY0;
+    int clipX1;
+    int clipY1;
     float originX;
     float originY;
     Target& target;

@@ -7,8 +7,10 @@
 #include <GL/freeglut.h>
 #endif
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -67,6 +69,12 @@ float const BOX_PANEL_X = 60.0f; // its white panel
 float const BOX_PANEL_TOP = 50.0f;
 float const BOX_PANEL_BOTTOM = 40.0f;
 float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middle
+// How far the pieces of a square reach past its corners: lines' own reach,
+// and right of it and below its top a view number (up to seven digits of the
+// small font), below its bottom the number's descent.
+float const PIECE_REACH = 4.0f;
+float const NUMBER_REACH_RIGHT = 64.0f;
+float const NUMBER_REACH_DOWN = 16.0f;
 
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
 char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
@@ -100,8 +108,10 @@ void endIfWindowLost() {
 
 Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
-      fullscreen(false), direction(false), error(nullptr), layout(), renderer(), canvas(nullptr),
-      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false) {
+      fullscreen(false), direction(false), error(nullptr), layout(),
+      keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), canvas(nullptr),
+      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false), kept(),
+      keptValid(false), keptScene(), keptOverlay(), region(), marksRegion() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -197,34 +207,130 @@ void Display::onDisplay() {
     endIfWindowLost();
 }
 
+bool Display::Scene::operator==(Scene const& o) const {
+    return width == o.width && height == o.height && own == o.own && enemy == o.enemy &&
+           computer == o.computer && ready == o.ready && view == o.view &&
+           computerReady == o.computerReady && winner == o.winner && error == o.error &&
+           ownList == o.ownList && enemyList == o.enemyList;
+}
+
+Display::Scene Display::sceneNow() const {
+    Scene s;
+    s.width = toPixel(layout.width);
+    s.height = toPixel(layout.height);
+    s.own = player->ownField->changeStamp();
+    s.enemy = player->enemyField->changeStamp();
+    s.computer = game->player1->enemyField->changeStamp();
+    s.ready = player->isReady();
+    s.view = rightButtonDown && s.ready && field != player->ownField;
+    s.computerReady = game->player1->isReady();
+    s.winner = game->winner;
+    s.error = error;
+    s.ownList = player->getShipsCount(s.ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET);
+    if (s.ready) {
+        s.enemyList = game->player1->getShipsCount(Player::LIST_AFLOAT);
+    }
+    return s;
+}
+
+// Where drawMouseOverlay draws, grown by what its lines reach past their ends.
+KeptPicture::Rect Display::overlayNow() const {
+    Rect const none = {0, 0, 0, 0};
+    if (game->winner != nullptr || cursor.x < 0 ||
+        (field != player->ownField && field != player->enemyField)) {
+        return none;
+    }
+    // The board the overlay goes on, and the squares it covers.
+    int columns = 1;
+    int rows = 1;
+    if (player->isReady()) {
+        if (field->isHit(cursor) != 0) {
+            return none;
+        }
+    } else {
+        Ship const* next = player->getShipToPlace();
+        if (next == nullptr) {
+            return none;
+        }
+        (direction ? rows : columns) = next->getSize();
+    }
+    float const x = layout.boardLeft(field == player->enemyField);
+    float const y = layout.top;
+    float const sw = layout.squareWidth;
+    float const sh = layout.squareHeight;
+    return {static_cast<int>(std::floor(x + sw * (cursor.x + 1) - PIECE_REACH)),
+            static_cast<int>(std::floor(y + sh * (cursor.y + 1) - PIECE_REACH)),
+            static_cast<int>(std::ceil(x + sw * (cursor.x + 1 + columns) + PIECE_REACH)) + 1,
+            static_cast<int>(std::ceil(y + sh * (cursor.y + 1 + rows) + PIECE_REACH)) + 1};
+}
+
 // The whole frame: each board's column, the key help, the instructions while
-// placing, then the message boxes.
+// placing, then the message boxes. Where only what follows the mouse has
+// changed since the kept picture, the frame starts from that picture and
+// draws again only where the mouse's outline or ship was and is.
 void Display::drawFrame() {
     followScreenChange();
-    bool const ready = player->isReady();
+    Scene scene = sceneNow();
+    Rect const overlay = overlayNow();
+    Rect const window = {0, 0, scene.width, scene.height};
+    bool const partial = keepPictures && keptValid && scene == keptScene;
+    if (partial) {
+        ++framesFromKept;
+        kept.drawBack();
+        for (Rect const& r : {keptOverlay, overlay}) {
+            if (!r.empty()) {
+                drawRegion(r, scene);
+                kept.keep(r);
+            }
+        }
+    } else {
+        drawRegion(window, scene);
+        // The driver may take a new size of the window in only at the swap:
+        // until a frame of this size has been shown, the one drawn may have
+        // gone into a buffer of the old size, and is not kept.
+        bool const settled = keptScene.width == scene.width && keptScene.height == scene.height &&
+                             glutGet(GLUT_WINDOW_WIDTH) == scene.width &&
+                             glutGet(GLUT_WINDOW_HEIGHT) == scene.height;
+        keptValid = keepPictures && settled && kept.resize(scene.width, scene.height);
+        if (keptValid) {
+            kept.keep(window);
+        }
+    }
+    keptScene = std::move(scene);
+    keptOverlay = overlay;
 
+    glFlush();
+    glutSwapBuffers();
+}
+
+void Display::drawRegion(Rect const& r, Scene const& scene) {
+    region = r;
+    bool const whole = r.x0 <= 0 && r.y0 <= 0 && r.x1 >= scene.width && r.y1 >= scene.height;
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x0, scene.height - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+    }
     glClear(GL_COLOR_BUFFER_BIT);
     // The texts of the frame are drawn at the window's corner, each board at
     // its own (drawBoard).
-    Canvas window(toPixel(layout.width), toPixel(layout.height), 0, 0, renderer);
+    Canvas window(scene.width, scene.height, 0, 0, renderer);
+    window.clip(r.x0, r.y0, r.x1, r.y1);
     canvas = &window;
-    drawBoard(false, ready ? "Remaining ships:" : "Ships to set:",
-              player->getShipsCount(ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET),
+    drawBoard(false, scene.ready ? "Remaining ships:" : "Ships to set:", scene.ownList,
               player->ownField);
     renderText(layout.left + layout.textIndent, layout.helpY, HELP_TEXT, HELP.r, HELP.g, HELP.b,
                HELP.a);
-    if (ready) {
-        drawBoard(true, "Ships to destroy:", game->player1->getShipsCount(Player::LIST_AFLOAT),
-                  player->enemyField);
+    if (scene.ready) {
+        drawBoard(true, "Ships to destroy:", scene.enemyList, player->enemyField);
     } else {
         drawInstructions();
     }
     drawMessages();
     window.flush();
     canvas = nullptr;
-
-    glFlush();
-    glutSwapBuffers();
+    if (!whole) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 // A change of screen mode is done by the second frame after it (see
@@ -263,11 +369,42 @@ void Display::drawBoard(bool right, char const* heading, std::string const& list
     glTranslatef(x, y, 0);
     {
         Canvas board(toPixel(layout.width), toPixel(layout.height), x, y, renderer);
+        board.clip(region.x0, region.y0, region.x1, region.y1);
         canvas = &board;
+        marksRegion = squaresTouching(x, y, f->width, f->height);
         renderField(toPixel(layout.fieldWidth), toPixel(layout.fieldHeight), f);
     }
     glTranslatef(-x, -y, 0);
     canvas = texts;
+}
+
+// A square's pieces lie within its cell, grown by PIECE_REACH, except for a
+// ship, which starts there and runs on over its length, and the view's number,
+// which runs on right and down by NUMBER_REACH_*.
+KeptPicture::Rect Display::squaresTouching(float x, float y, int columns, int rows) const {
+    float const sw = layout.squareWidth;
+    float const sh = layout.squareHeight;
+    if (!(sw > 0 && sh > 0)) {
+        return {0, 0, columns, rows};
+    }
+    int longest = 1;
+    for (Player const* p : {game->player0, game->player1}) {
+        for (int i = 0; i < p->getShipsCount(); ++i) {
+            longest = std::max(longest, p->getShips()[i]->getSize());
+        }
+    }
+    float const right = std::max(sw * longest, sw + NUMBER_REACH_RIGHT) + PIECE_REACH;
+    float const down = std::max(sh * longest, sh + NUMBER_REACH_DOWN) + PIECE_REACH;
+    // Square i's cell starts at (i + 1) squares from the board's corner.
+    auto first = [](float from, float reach, float side) {
+        return static_cast<int>(std::floor((from - reach) / side)) - 2;
+    };
+    auto last = [](float to, float side) {
+        return static_cast<int>(std::ceil((to + PIECE_REACH) / side)) + 1;
+    };
+    return {std::max(first(region.x0 - x, right, sw), 0),
+            std::max(first(region.y0 - y, down, sh), 0), std::min(last(region.x1 - x, sw), columns),
+            std::min(last(region.y1 - y, sh), rows)};
 }
 
 // Where the right board will be, while the fleet is being set.
@@ -301,7 +438,9 @@ void Display::renderField(int w, int h, Field* f) {
     int const columns = f->isOutOfRange(0, 0) ? 0 : f->width;
     int const rows = f->isOutOfRange(0, 0) ? 0 : f->height;
     drawBoardBackground(w, h, columns, rows);
-    drawMarks(*f, columns, rows);
+    Rect const& m = marksRegion;
+    drawMarks(*f, {std::min(m.x0, columns), std::min(m.y0, rows), std::min(m.x1, columns),
+                   std::min(m.y1, rows)});
     drawMouseOverlay(*f);
 }
 
@@ -346,7 +485,7 @@ void Display::drawBoardBackground(int w, int h, int columns, int rows) {
 // square; over the person's own board while the right button is held, the
 // computer's view: where the person's biggest ship may still lie, and how many
 // such squares a miss there would leave.
-void Display::drawMarks(Field const& f, int columns, int rows) {
+void Display::drawMarks(Field const& f, Rect const& squares) {
     bool const view = rightButtonDown && player->isReady() && &f == player->ownField && &f != field;
     Ship const* biggest = view ? player->getNotDestroyedShipBiggest() : nullptr;
     std::unique_ptr<Situation const> situation;
@@ -354,8 +493,8 @@ void Display::drawMarks(Field const& f, int columns, int rows) {
         situation.reset(new Situation(*game->player1->enemyField, biggest));
     }
     char number[16];
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
+    for (int y = squares.y0; y < squares.y1; ++y) {
+        for (int x = squares.x0; x < squares.x1; ++x) {
             int const s = f.get(x, y);
             Ship const* ship = f.getShip(x, y);
             if (ship != nullptr && ship->getCoord() == Coord(x, y)) {

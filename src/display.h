@@ -1,12 +1,14 @@
 #ifndef BATTLESHIPS_DISPLAY_H
 #define BATTLESHIPS_DISPLAY_H
 
+#include <cstdint>
 #include <string>
 
 #include "battleships.h"
 #include "canvas.h"
 #include "coord.h"
 #include "field.h"
+#include "kept_picture.h"
 #include "layout.h"
 #include "player.h"
 #include "renderer.h"
@@ -29,6 +31,13 @@ class Display {
     // Where everything goes for the window's size and the person's board:
     // set by every onResize.
     Layout layout;
+
+    // Frames start from the picture of the last one where only what follows
+    // the mouse has changed since (true, where the platform allows), or are
+    // always drawn in full (false). Either way the pixels are the same.
+    bool keepPictures;
+    // Frames that started from the kept picture so far.
+    unsigned long framesFromKept;
 
     static Display* thisObj;
     // Opens the window and registers the callbacks; the game is already started.
@@ -64,9 +73,38 @@ class Display {
 
   private:
     using Colour = Canvas::Colour;
+    using Rect = KeptPicture::Rect;
+
+    // What a frame shows apart from what follows the mouse: two frames of the
+    // same scene differ only where the outline or the ship under the mouse is
+    // drawn in either.
+    struct Scene {
+        int width = -1;
+        int height = -1;
+        std::uint64_t own = 0;      // change stamps of the person's two boards
+        std::uint64_t enemy = 0;    // and of the computer's picture, which the
+        std::uint64_t computer = 0; // computer's view is worked out from
+        bool ready = false;
+        bool view = false;
+        bool computerReady = false;
+        Player const* winner = nullptr;
+        char const* error = nullptr;
+        std::string ownList;
+        std::string enemyList;
+        bool operator==(Scene const& o) const;
+    };
 
     void resize(int w, int h);
     void drawFrame();
+    // Everything of the frame that touches the region, with the scissor on it
+    // (the whole window: the whole frame).
+    void drawRegion(Rect const& r, Scene const& scene);
+    Scene sceneNow() const;
+    // The window pixels that what follows the mouse may touch; empty when
+    // nothing follows it.
+    Rect overlayNow() const;
+    // The squares of a board at (x, y) whose marks may touch the region.
+    Rect squaresTouching(float x, float y, int columns, int rows) const;
     // Takes up a change of screen mode still under way.
     void followScreenChange();
     // One board's column: its heading and fleet list, then the board itself.
@@ -84,7 +122,7 @@ class Display {
 
     // Steps of renderField, in the board's pixels.
     void drawBoardBackground(int w, int h, int columns, int rows);
-    void drawMarks(Field const& f, int columns, int rows);
+    void drawMarks(Field const& f, Rect const& squares);
     void drawMouseOverlay(Field const& f);
     // The fill colour of the next renderShip.
     void setColour(Colour const& c);
@@ -97,6 +135,13 @@ class Display {
     int screenChangeFrames;
     bool screenToggleWaiting; // an F came while a change was under way
     bool windowedSizeDue;     // the windowed size to be set again once out of full screen
+
+    KeptPicture kept; // the last frame, as shown
+    bool keptValid;   // kept holds the last frame of keptScene
+    Scene keptScene;  // what the kept frame showed
+    Rect keptOverlay; // and where its overlay was
+    Rect region;      // where the frame being drawn may change pixels
+    Rect marksRegion; // the squares of the board being drawn to mark
 };
 
 #endif

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 
-Field::Field(Coord const& size) : width(size.x), height(size.y), ships(nullptr), cells(nullptr) {
+namespace {
+
+// The last change stamp given to any board.
+std::uint64_t lastStamp = 0;
+
+} // namespace
+
+Field::Field(Coord const& size)
+    : width(size.x), height(size.y), ships(nullptr), cells(nullptr), copies(), stamp(++lastStamp) {
     // A size with a side of zero (or below) makes a board with no squares.
     if (width <= 0 || height <= 0) {
         return;
@@ -39,7 +47,12 @@ void Field::releaseCopies() {
     copies.clear();
 }
 
+void Field::changed() {
+    stamp = ++lastStamp;
+}
+
 void Field::null() {
+    changed();
     releaseCopies();
     if (ships == nullptr) {
         return;
@@ -85,6 +98,7 @@ bool Field::set(Coord const& c, int state) {
         return false;
     }
     cells[c.y][c.x] = state;
+    changed();
     return true;
 }
 
@@ -119,6 +133,7 @@ bool Field::setShip(Ship* ship, Coord const& c, bool vertical) {
     if (!isShipSetable(ship, c, vertical)) {
         return false;
     }
+    changed();
     ship->coord(c);
     ship->direction(vertical);
     int const n = ship->getSize();
@@ -139,6 +154,7 @@ int Field::hit(Coord const& c, Ship*& sunk) {
     if (before != 0) {
         return before;
     }
+    changed();
     Ship* ship = ships[c.y][c.x];
     if (ship == nullptr) {
         cells[c.y][c.x] = CELL_MISS;

@@ -1,6 +1,7 @@
 #ifndef BATTLESHIPS_FIELD_H
 #define BATTLESHIPS_FIELD_H
 
+#include <cstdint>
 #include <vector>
 
 #include "coord.h"
@@ -62,10 +63,20 @@ class Field {
     bool isShipTargetable(Ship const* ship, Coord const& c) const;
     bool isShipTargetable(Ship const* ship, Coord const& c, bool vertical) const;
 
+    // A number that changes whenever a square of the board may have changed
+    // (its cell, the ship on it, or that ship's hits) through the board's own
+    // operations. No two boards, old or new, ever share one: a board made
+    // where an earlier one stood still has a number of its own. What the
+    // window draws of the board depends on nothing else of it.
+    std::uint64_t changeStamp() const { return stamp; }
+
   private:
     void releaseCopies();
+    // Marks the board as changed.
+    void changed();
 
     std::vector<Ship*> copies; // copies of sunk ships created by fire()
+    std::uint64_t stamp;       // see changeStamp
 };
 
 #endif

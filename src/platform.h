@@ -37,6 +37,9 @@ class Platform {
     // the toolkit's next turn between events, as when the window is closed
     // (where the platform can learn of it: on X).
     static bool windowLost();
+    // True where a copy of the last frame may be kept in a texture between
+    // frames: the context and its textures last as long as the window.
+    static bool keepsPictures();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

@@ -37,6 +37,10 @@ Platform::Size Platform::screen() {
     return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
 }
 
+bool Platform::keepsPictures() {
+    return true;
+}
+
 bool Platform::windowFillsScreen() {
     return false;
 }

@@ -60,6 +60,12 @@ bool Platform::windowFillsScreen() {
     return true;
 }
 
+// A page's WebGL context can be lost with everything in it; until that is
+// followed, every frame is drawn in full.
+bool Platform::keepsPictures() {
+    return false;
+}
+
 bool Platform::windowLost() {
     return false;
 }

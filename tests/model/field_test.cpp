@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -662,6 +665,65 @@ TEST(FieldTargeting, TargetingLeavesTheBoardUnchanged) {
     EXPECT_EQ(shipSquares(picture), 0);
     EXPECT_FALSE(a.isPlaced());
     EXPECT_TRUE(a.getCoord().isNull());
+}
+
+} // namespace
+
+namespace {
+
+// Every operation that can change what a board shows gives it a new change
+// stamp; the queries and the refused operations keep it.
+TEST(FieldChangeStamp, ChangesExactlyWhenTheBoardMayHaveChanged) {
+    Field f(Coord(6, 6));
+    Destroyer ship;
+    Destroyer other;
+    Ship* sunk = nullptr;
+    struct Step {
+        char const* what;
+        std::function<void()> act;
+        bool changes;
+    } const steps[] = {
+        {"queries",
+         [&] { (void)f.get(1, 1), (void)f.isHit(Coord(1, 1)), (void)f.isTargetable(Coord(2, 2)); },
+         false},
+        {"a ship set", [&] { ASSERT_TRUE(f.setShip(&ship, Coord(1, 1), false)); }, true},
+        {"a ship refused", [&] { ASSERT_FALSE(f.setShip(&other, Coord(2, 1), false)); }, false},
+        {"a shot that hits", [&] { ASSERT_EQ(CELL_HIT, f.hit(Coord(1, 1), sunk)); }, true},
+        {"the same shot again", [&] { ASSERT_EQ(CELL_HIT, f.hit(Coord(1, 1), sunk)); }, false},
+        {"a shot that misses", [&] { ASSERT_EQ(CELL_MISS, f.hit(Coord(5, 5), sunk)); }, true},
+        {"a shot off the board", [&] { (void)f.hit(Coord(6, 0), sunk); }, false},
+        {"a cell set", [&] { ASSERT_TRUE(f.set(Coord(4, 4), CELL_MISS)); }, true},
+        {"a cell off the board", [&] { ASSERT_FALSE(f.set(Coord(-1, 0), CELL_MISS)); }, false},
+        {"a sunk ship recorded",
+         [&] {
+             Field theirs(Coord(6, 6));
+             ASSERT_TRUE(theirs.setShip(&other, Coord(3, 4), false));
+             ASSERT_TRUE(f.fire(Coord(3, 4), CELL_HIT, &other));
+         },
+         true},
+        {"cleared", [&] { f.null(); }, true},
+    };
+    for (Step const& s : steps) {
+        std::uint64_t const before = f.changeStamp();
+        s.act();
+        EXPECT_EQ(s.changes, f.changeStamp() != before) << s.what;
+    }
+}
+
+// A board made where an earlier one stood, even of the same size and with
+// nothing on it, is a different board to whoever kept the earlier's stamp.
+TEST(FieldChangeStamp, NewBoardsNeverShareAStamp) {
+    std::vector<std::uint64_t> seen;
+    alignas(Field) unsigned char place[sizeof(Field)];
+    for (int i = 0; i < 3; ++i) {
+        Field* f = new (place) Field(Coord(4, 4));
+        seen.push_back(f->changeStamp());
+        f->~Field();
+    }
+    Field other(Coord(4, 4));
+    seen.push_back(other.changeStamp());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen.end(), std::adjacent_find(seen.begin(), seen.end()));
 }
 
 } // namespace

@@ -1,0 +1,250 @@
+// Frames that start from the kept picture of the one before against frames
+// drawn in full: the same series of inputs is played twice in the same real
+// window on the same seeded game, once with kept pictures and once without,
+// and every frame of the first must equal the second's byte for byte. The
+// series goes through everything that can make a kept picture stale: mouse
+// moves and turns while placing, S, shots that miss, hit and sink, the
+// computer's view on, off and on again, resizes down to a tiny and a flat
+// window and back, full screen on and off, N, the result and error boxes.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cout_capture.h"
+#include "window_fixture.h"
+
+namespace window {
+namespace {
+
+struct Board {
+    int columns, rows;
+    Fleet fleet;
+};
+
+Board const BOARDS[] = {
+    {1, 1, {0, 0, 0, 1}},        {14, 14, {2, 3, 4, 3}},       {30, 8, {1, 1, 2, 2}},
+    {100, 100, {5, 10, 15, 20}}, {300, 300, {10, 20, 30, 40}}, {1000, 1000, {17, 25, 33, 25}},
+};
+
+// One frame of the series: what it shows, and its pixels.
+struct Shot {
+    std::string what;
+    Frame frame;
+};
+
+class SequenceOracle : public ::testing::TestWithParam<int> {
+  protected:
+    SequenceOracle() : window(Window::get()), display(window.display()) {}
+
+    ~SequenceOracle() override {
+        display.keepPictures = true;
+        display.game = &window.game();
+        display.player = window.game().player0;
+        display.field = display.player->ownField;
+        display.cursor = Coord();
+        display.rightButtonDown = false;
+        display.direction = false;
+        display.error = nullptr;
+    }
+
+    // Plays the whole series on a fresh game of the board, drawing each frame
+    // with or without kept pictures; the frames, and how many started from a
+    // kept picture.
+    std::vector<Shot> play(Board const& b, bool keep, unsigned long& fromKept) {
+        std::unique_ptr<Battleships> game;
+        {
+            CoutCapture const quiet;
+            Human const human;
+            Computer const computer(true);
+            game = std::make_unique<Battleships>(Coord(b.columns, b.rows), human, computer);
+            addFleet(*game, b.fleet);
+            std::srand(SEED);
+            game->newGame();
+        }
+        display.keepPictures = keep;
+        display.game = game.get();
+        display.player = game->player0;
+        display.field = game->player0->ownField;
+        display.cursor = Coord();
+        display.rightButtonDown = false;
+        display.direction = false;
+        display.error = nullptr;
+        std::vector<Shot> shots;
+        unsigned long const keptBefore = display.framesFromKept;
+        auto frame = [&](std::string const& what) {
+            window.pump();
+            Display::onDisplay();
+            shots.push_back({what, window.read()});
+        };
+        EXPECT_TRUE(window.resize(1599, 899));
+        Player& me = *game->player0;
+        Player& computer = *game->player1;
+        // The middle of a square of the left (false) or right board.
+        auto at = [&](bool right, int x, int y, auto const& handler) {
+            Layout const& l = display.layout;
+            handler(static_cast<int>(l.boardLeft(right) + l.squareWidth * (x + 1.5f)),
+                    static_cast<int>(l.top + l.squareHeight * (y + 1.5f)));
+        };
+        auto move = [&](bool right, int x, int y) {
+            at(right, x, y, [](int px, int py) { Display::onMouseMotion(px, py); });
+        };
+        auto click = [&](bool right, int x, int y, int button) {
+            at(right, x, y, [button](int px, int py) {
+                Display::onMouse(button, DOWN, px, py);
+                Display::onMouse(button, UP, px, py);
+            });
+        };
+        int const w = b.columns;
+        int const h = b.rows;
+
+        frame("the first frame");
+        frame("the same again");
+        // Placing: the preview follows the mouse, turns, and turns red over a ship.
+        move(false, 0, 0);
+        frame("placing, preview at the corner");
+        move(false, w / 2, h / 2);
+        frame("placing, preview in the middle");
+        click(false, w / 2, h / 2, RIGHT);
+        frame("placing, preview turned");
+        click(false, 0, 0, LEFT);
+        frame("placing, a ship set");
+        move(false, 0, 0);
+        frame("placing, red preview over the ship");
+        move(false, w - 1, h - 1);
+        frame("placing, preview past the corner");
+        Display::onMouseMotion(1, 1);
+        frame("placing, mouse off the boards");
+        Display::onKeyboard('s', 0, 0);
+        frame("S: the fleet set");
+
+        // Shooting: a miss, a hit, a ship sunk; the outline follows the mouse.
+        move(true, 0, 0);
+        frame("shooting, outline at the corner");
+        move(true, w - 1, 0);
+        frame("shooting, outline moved");
+        std::vector<Coord> targets;
+        if (computer.getShipsCount() > 0) {
+            Ship const* ship = computer.getShips()[computer.getShipsCount() - 1];
+            for (int k = 0; k < ship->getSize(); ++k) {
+                Coord c = ship->getCoord();
+                (ship->getDirection() ? c.y : c.x) += k;
+                targets.push_back(c);
+            }
+        }
+        for (int y = h - 1, n = 0; y >= 0 && n < 1; --y) {
+            for (int x = w - 1; x >= 0 && n < 1; --x) {
+                if (computer.ownField->getShip(x, y) == nullptr) {
+                    targets.insert(targets.begin(), Coord(x, y));
+                    ++n;
+                }
+            }
+        }
+        for (Coord const& c : targets) {
+            if (game->winner == nullptr && display.error == nullptr) {
+                CoutCapture const quiet;
+                click(true, c.x, c.y, LEFT);
+            }
+            frame("a shot at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+            move(true, c.x, c.y);
+            frame("the outline over the square fired at");
+        }
+
+        // The computer's view: on, moved under, off, on again with nothing changed.
+        move(true, w / 2, h / 2);
+        at(true, w / 2, h / 2, [](int px, int py) { Display::onMouse(RIGHT, DOWN, px, py); });
+        frame("the view on");
+        move(true, 0, h - 1);
+        frame("the view, the outline moved");
+        at(true, 0, h - 1, [](int px, int py) { Display::onMouse(RIGHT, UP, px, py); });
+        frame("the view off");
+        at(true, 0, h - 1, [](int px, int py) { Display::onMouse(RIGHT, DOWN, px, py); });
+        frame("the view on again");
+        at(true, 0, h - 1, [](int px, int py) { Display::onMouse(RIGHT, UP, px, py); });
+
+        // Resizes, down to a tiny and a flat window and back; full screen.
+        for (auto const& size : {std::pair<int, int>{61, 61}, {660, 150}, {1599, 899}}) {
+            EXPECT_TRUE(window.resize(size.first, size.second));
+            frame("resized to " + std::to_string(size.first) + " x " + std::to_string(size.second));
+            move(true, 0, 0);
+            frame("and the mouse moved");
+        }
+        Display::onKeyboard('f', 0, 0);
+        EXPECT_TRUE(window.pumpUntil([&] { return display.layout.width == 1920; }));
+        frame("full screen");
+        move(true, 1, 0);
+        frame("full screen, the mouse moved");
+        Display::onKeyboard('f', 0, 0);
+        EXPECT_TRUE(window.pumpUntil([&] { return display.layout.width == 1599; }));
+        frame("full screen off");
+
+        // The boxes: the game won, an error under it; then N.
+        {
+            CoutCapture const quiet;
+            for (int y = 0; y < h && game->winner == nullptr; ++y) {
+                for (int x = 0; x < w && game->winner == nullptr; ++x) {
+                    if (computer.ownField->getShip(x, y) != nullptr &&
+                        me.enemyField->isHit(x, y) == 0) {
+                        game->play(&me, Coord(x, y));
+                    }
+                }
+            }
+        }
+        frame("the game decided");
+        move(true, 0, 0);
+        frame("decided, the mouse moved");
+        display.error = "Error with: Battleships::play(Player *, Coord)";
+        frame("an error box");
+        display.error = nullptr;
+        frame("the error gone");
+        {
+            CoutCapture const quiet;
+            Display::onKeyboard('n', 0, 0);
+        }
+        frame("N: a new game");
+        move(false, 1, 1);
+        frame("the new game, preview");
+        fromKept = display.framesFromKept - keptBefore;
+        return shots;
+    }
+
+    Window& window;
+    Display& display;
+};
+
+TEST_P(SequenceOracle, KeptFramesEqualFullFrames) {
+    Board const& board = BOARDS[GetParam()];
+#if defined(BS_SANITIZED_BUILD)
+    if (board.columns * board.rows > 100 * 100) {
+        GTEST_SKIP() << "the big boards run in the plain build";
+    }
+#endif
+    unsigned long fromKept = 0;
+    unsigned long none = 0;
+    std::vector<Shot> const kept = play(board, true, fromKept);
+    std::vector<Shot> const full = play(board, false, none);
+    EXPECT_EQ(0u, none);
+    // Most frames of the series change only what follows the mouse.
+    EXPECT_GE(fromKept, 8u);
+    ASSERT_EQ(kept.size(), full.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        Frame const& a = kept[i].frame;
+        Frame const& b = full[i].frame;
+        ASSERT_EQ(kept[i].what, full[i].what);
+        ASSERT_EQ(a.width, b.width) << kept[i].what;
+        ASSERT_EQ(a.height, b.height) << kept[i].what;
+        EXPECT_EQ(0, a.differences(b, 0, 0, a.width, a.height))
+            << "frame " << i << ": " << kept[i].what;
+    }
+}
+
+std::string boardName(::testing::TestParamInfo<int> const& info) {
+    Board const& b = BOARDS[info.param];
+    return "board_" + std::to_string(b.columns) + "x" + std::to_string(b.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SequenceOracle, ::testing::Range(0, 6), boardName);
+
+} // namespace
+} // namespace window
