@@ -111,7 +111,7 @@ Display::Display(Battleships* g)
       fullscreen(false), direction(false), error(nullptr), layout(),
       keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), canvas(nullptr),
       fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false), kept(),
-      keptValid(false), keptScene(), keptOverlay(), region(), marksRegion() {
+      frames(0), lastWidth(-1), lastHeight(-1), region(), marksRegion() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -273,31 +273,42 @@ void Display::drawFrame() {
     Scene scene = sceneNow();
     Rect const overlay = overlayNow();
     Rect const window = {0, 0, scene.width, scene.height};
-    bool const partial = keepPictures && keptValid && scene == keptScene;
-    if (partial) {
+    ++frames;
+    Kept* same = nullptr;
+    for (Kept& k : kept) {
+        if (keepPictures && k.valid && k.scene == scene) {
+            same = &k;
+        }
+    }
+    if (same != nullptr) {
         ++framesFromKept;
-        kept.drawBack();
-        for (Rect const& r : {keptOverlay, overlay}) {
+        same->picture.drawBack();
+        for (Rect const& r : {same->overlay, overlay}) {
             if (!r.empty()) {
                 drawRegion(r, scene);
-                kept.keep(r);
+                same->picture.keep(r);
             }
         }
     } else {
         drawRegion(window, scene);
+        // The picture kept longest unused gives way.
+        same = kept[0].used <= kept[1].used ? &kept[0] : &kept[1];
         // The driver may take a new size of the window in only at the swap:
         // until a frame of this size has been shown, the one drawn may have
         // gone into a buffer of the old size, and is not kept.
-        bool const settled = keptScene.width == scene.width && keptScene.height == scene.height &&
+        bool const settled = lastWidth == scene.width && lastHeight == scene.height &&
                              glutGet(GLUT_WINDOW_WIDTH) == scene.width &&
                              glutGet(GLUT_WINDOW_HEIGHT) == scene.height;
-        keptValid = keepPictures && settled && kept.resize(scene.width, scene.height);
-        if (keptValid) {
-            kept.keep(window);
+        same->valid = keepPictures && settled && same->picture.resize(scene.width, scene.height);
+        if (same->valid) {
+            same->picture.keep(window);
         }
+        same->scene = std::move(scene);
     }
-    keptScene = std::move(scene);
-    keptOverlay = overlay;
+    same->overlay = overlay;
+    same->used = frames;
+    lastWidth = window.x1;
+    lastHeight = window.y1;
 
     glFlush();
     glutSwapBuffers();

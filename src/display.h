@@ -136,10 +136,20 @@ class Display {
     bool screenToggleWaiting; // an F came while a change was under way
     bool windowedSizeDue;     // the windowed size to be set again once out of full screen
 
-    KeptPicture kept; // the last frame, as shown
-    bool keptValid;   // kept holds the last frame of keptScene
-    Scene keptScene;  // what the kept frame showed
-    Rect keptOverlay; // and where its overlay was
+    // A picture of the last frame shown of a scene. Two are kept: the
+    // computer's view held and let go, with nothing else changed, takes a
+    // picture each.
+    struct Kept {
+        KeptPicture picture;
+        bool valid = false;     // picture holds the last frame of scene
+        Scene scene;            // what that frame showed
+        Rect overlay = {};      // and where its overlay was
+        unsigned long used = 0; // the frame that last showed it
+    };
+    Kept kept[2];
+    unsigned long frames; // frames drawn so far
+    int lastWidth;        // the size of the last frame shown
+    int lastHeight;
     Rect region;      // where the frame being drawn may change pixels
     Rect marksRegion; // the squares of the board being drawn to mark
 };

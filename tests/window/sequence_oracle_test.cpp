@@ -7,7 +7,9 @@
 // computer's view on, off and on again, resizes down to a tiny and a flat
 // window and back, full screen on and off, N, the result and error boxes.
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +30,20 @@ Board const BOARDS[] = {
     {100, 100, {5, 10, 15, 20}}, {300, 300, {10, 20, 30, 40}}, {1000, 1000, {17, 25, 33, 25}},
 };
 
-// One frame of the series: what it shows, and its pixels.
+// One frame of the series: what it shows, its pixels, and whether it started
+// from a kept picture.
 struct Shot {
     std::string what;
     Frame frame;
+    bool fromKept;
 };
+
+// Frames that change only what follows the mouse, or come back to a scene
+// shown before with nothing changed since: with kept pictures, these start
+// from one.
+char const* const FROM_KEPT[] = {"the same again",          "placing, preview in the middle",
+                                 "shooting, outline moved", "the view, the outline moved",
+                                 "the view on again",       "full screen, the mouse moved"};
 
 class SequenceOracle : public ::testing::TestWithParam<int> {
   protected:
@@ -73,10 +84,13 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         display.error = nullptr;
         std::vector<Shot> shots;
         unsigned long const keptBefore = display.framesFromKept;
+        // The frame after the inputs so far; then the toolkit's own frames
+        // for what they asked for.
         auto frame = [&](std::string const& what) {
-            window.pump();
+            unsigned long const before = display.framesFromKept;
             Display::onDisplay();
-            shots.push_back({what, window.read()});
+            shots.push_back({what, window.read(), display.framesFromKept > before});
+            window.pump();
         };
         EXPECT_TRUE(window.resize(1599, 899));
         Player& me = *game->player0;
@@ -225,8 +239,15 @@ TEST_P(SequenceOracle, KeptFramesEqualFullFrames) {
     std::vector<Shot> const kept = play(board, true, fromKept);
     std::vector<Shot> const full = play(board, false, none);
     EXPECT_EQ(0u, none);
-    // Most frames of the series change only what follows the mouse.
     EXPECT_GE(fromKept, 8u);
+    if (board.columns >= 14) {
+        for (Shot const& s : kept) {
+            if (std::find(std::begin(FROM_KEPT), std::end(FROM_KEPT), s.what) !=
+                std::end(FROM_KEPT)) {
+                EXPECT_TRUE(s.fromKept) << s.what;
+            }
+        }
+    }
     ASSERT_EQ(kept.size(), full.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Frame const& a = kept[i].frame;
