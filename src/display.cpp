@@ -75,6 +75,11 @@ float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middl
 float const PIECE_REACH = 4.0f;
 float const NUMBER_REACH_RIGHT = 64.0f;
 float const NUMBER_REACH_DOWN = 16.0f;
+// How far a line of the small font reaches above and below its baseline.
+float const LIST_REACH_UP = 16.0f;
+float const LIST_REACH_DOWN = 6.0f;
+// Past this many regions to draw again, a frame is drawn in full.
+std::size_t const MOST_REGIONS = 32;
 
 char const* const PLAY_ERROR = "Error with: Battleships::play(Player *, Coord)";
 char const* const HELP_TEXT = "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle";
@@ -209,9 +214,10 @@ void Display::onDisplay() {
 
 bool Display::Scene::operator==(Scene const& o) const {
     return width == o.width && height == o.height && own == o.own && enemy == o.enemy &&
-           computer == o.computer && ready == o.ready && view == o.view &&
-           computerReady == o.computerReady && winner == o.winner && error == o.error &&
-           ownList == o.ownList && enemyList == o.enemyList;
+           computer == o.computer && ownBoard == o.ownBoard && enemyBoard == o.enemyBoard &&
+           ready == o.ready && view == o.view && computerReady == o.computerReady &&
+           winner == o.winner && error == o.error && ownList == o.ownList &&
+           enemyList == o.enemyList;
 }
 
 Display::Scene Display::sceneNow() const {
@@ -221,6 +227,8 @@ Display::Scene Display::sceneNow() const {
     s.own = player->ownField->changeStamp();
     s.enemy = player->enemyField->changeStamp();
     s.computer = game->player1->enemyField->changeStamp();
+    s.ownBoard = player->ownField->birthStamp();
+    s.enemyBoard = player->enemyField->birthStamp();
     s.ready = player->isReady();
     s.view = rightButtonDown && s.ready && field != player->ownField;
     s.computerReady = game->player1->isReady();
@@ -231,6 +239,46 @@ Display::Scene Display::sceneNow() const {
         s.enemyList = game->player1->getShipsCount(Player::LIST_AFLOAT);
     }
     return s;
+}
+
+bool Display::changedRegions(Scene const& was, Scene const& now, std::vector<Rect>& out) const {
+    // The computer's view changes all over with every shot at the person.
+    if (was.width != now.width || was.height != now.height || was.ownBoard != now.ownBoard ||
+        was.enemyBoard != now.enemyBoard || was.ready != now.ready || was.view || now.view ||
+        was.computerReady != now.computerReady || was.winner != now.winner ||
+        was.error != now.error) {
+        return false;
+    }
+    std::size_t const first = out.size();
+    // Each changed area of a board, grown by what its squares' pieces reach.
+    auto squares = [&](Field const& f, std::uint64_t since, bool right) {
+        std::vector<Field::Area> areas;
+        if (!f.changesSince(since, areas)) {
+            return false;
+        }
+        float const x = layout.boardLeft(right);
+        float const y = layout.top;
+        float const sw = layout.squareWidth;
+        float const sh = layout.squareHeight;
+        for (Field::Area const& a : areas) {
+            out.push_back({static_cast<int>(std::floor(x + sw * (a.x0 + 1) - PIECE_REACH)),
+                           static_cast<int>(std::floor(y + sh * (a.y0 + 1) - PIECE_REACH)),
+                           static_cast<int>(std::ceil(x + sw * (a.x1 + 2) + PIECE_REACH)) + 1,
+                           static_cast<int>(std::ceil(y + sh * (a.y1 + 2) + PIECE_REACH)) + 1});
+        }
+        return true;
+    };
+    if (!squares(*player->ownField, was.own, false) ||
+        !squares(*player->enemyField, was.enemy, true)) {
+        out.resize(first);
+        return false;
+    }
+    if (was.ownList != now.ownList || was.enemyList != now.enemyList) {
+        // The lists' line, across the window.
+        out.push_back({0, static_cast<int>(std::floor(layout.listY - LIST_REACH_UP)), now.width,
+                       static_cast<int>(std::ceil(layout.listY + LIST_REACH_DOWN))});
+    }
+    return true;
 }
 
 // Where drawMouseOverlay draws, grown by what its lines reach past their ends.
@@ -274,21 +322,32 @@ void Display::drawFrame() {
     Rect const overlay = overlayNow();
     Rect const window = {0, 0, scene.width, scene.height};
     ++frames;
+    // The picture of the same scene, else the last one shown where only
+    // squares and lists have changed since.
     Kept* same = nullptr;
+    std::vector<Rect> regions;
     for (Kept& k : kept) {
         if (keepPictures && k.valid && k.scene == scene) {
             same = &k;
         }
     }
+    Kept* const last = kept[0].used >= kept[1].used ? &kept[0] : &kept[1];
+    if (same == nullptr && keepPictures && last->valid &&
+        changedRegions(last->scene, scene, regions) && regions.size() <= MOST_REGIONS) {
+        same = last;
+    }
     if (same != nullptr) {
         ++framesFromKept;
         same->picture.drawBack();
-        for (Rect const& r : {same->overlay, overlay}) {
+        regions.push_back(same->overlay);
+        regions.push_back(overlay);
+        for (Rect const& r : regions) {
             if (!r.empty()) {
                 drawRegion(r, scene);
                 same->picture.keep(r);
             }
         }
+        same->scene = std::move(scene);
     } else {
         drawRegion(window, scene);
         // The picture kept longest unused gives way.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "battleships.h"
 #include "canvas.h"
@@ -84,6 +85,8 @@ class Display {
         std::uint64_t own = 0;      // change stamps of the person's two boards
         std::uint64_t enemy = 0;    // and of the computer's picture, which the
         std::uint64_t computer = 0; // computer's view is worked out from
+        std::uint64_t ownBoard = 0; // which boards those are
+        std::uint64_t enemyBoard = 0;
         bool ready = false;
         bool view = false;
         bool computerReady = false;
@@ -100,6 +103,11 @@ class Display {
     // (the whole window: the whole frame).
     void drawRegion(Rect const& r, Scene const& scene);
     Scene sceneNow() const;
+    // Where a frame of the scene `now` may differ from the kept frame of the
+    // scene `was`, added to out, when they differ only in squares of the
+    // person's boards and in the fleet lists; false when it must be drawn in
+    // full.
+    bool changedRegions(Scene const& was, Scene const& now, std::vector<Rect>& out) const;
     // The window pixels that what follows the mouse may touch; empty when
     // nothing follows it.
     Rect overlayNow() const;

@@ -11,7 +11,8 @@ std::uint64_t lastStamp = 0;
 } // namespace
 
 Field::Field(Coord const& size)
-    : width(size.x), height(size.y), ships(nullptr), cells(nullptr), copies(), stamp(++lastStamp) {
+    : width(size.x), height(size.y), ships(nullptr), cells(nullptr), copies(), stamp(++lastStamp),
+      born(stamp), recent(), forgotten(stamp) {
     // A size with a side of zero (or below) makes a board with no squares.
     if (width <= 0 || height <= 0) {
         return;
@@ -47,12 +48,31 @@ void Field::releaseCopies() {
     copies.clear();
 }
 
-void Field::changed() {
+std::size_t const Field::REMEMBERED;
+
+void Field::changed(Area const& a) {
+    if (recent.size() == REMEMBERED) {
+        forgotten = recent.front().stamp;
+        recent.erase(recent.begin());
+    }
     stamp = ++lastStamp;
+    recent.push_back({stamp, a});
+}
+
+bool Field::changesSince(std::uint64_t since, std::vector<Area>& out) const {
+    if (since < forgotten || since > stamp || since < born) {
+        return false;
+    }
+    for (Change const& c : recent) {
+        if (c.stamp > since) {
+            out.push_back(c.area);
+        }
+    }
+    return true;
 }
 
 void Field::null() {
-    changed();
+    changed({0, 0, width - 1, height - 1});
     releaseCopies();
     if (ships == nullptr) {
         return;
@@ -98,7 +118,7 @@ bool Field::set(Coord const& c, int state) {
         return false;
     }
     cells[c.y][c.x] = state;
-    changed();
+    changed({c.x, c.y, c.x, c.y});
     return true;
 }
 
@@ -133,10 +153,10 @@ bool Field::setShip(Ship* ship, Coord const& c, bool vertical) {
     if (!isShipSetable(ship, c, vertical)) {
         return false;
     }
-    changed();
+    int const n = ship->getSize();
+    changed({c.x, c.y, vertical ? c.x : c.x + n - 1, vertical ? c.y + n - 1 : c.y});
     ship->coord(c);
     ship->direction(vertical);
-    int const n = ship->getSize();
     for (int k = 0; k < n; ++k) {
         int const x = vertical ? c.x : c.x + k;
         int const y = vertical ? c.y + k : c.y;
@@ -154,7 +174,7 @@ int Field::hit(Coord const& c, Ship*& sunk) {
     if (before != 0) {
         return before;
     }
-    changed();
+    changed({c.x, c.y, c.x, c.y});
     Ship* ship = ships[c.y][c.x];
     if (ship == nullptr) {
         cells[c.y][c.x] = CELL_MISS;
@@ -164,6 +184,11 @@ int Field::hit(Coord const& c, Ship*& sunk) {
     cells[c.y][c.x] = CELL_HIT;
     if (ship->isDestroyed()) {
         sunk = ship;
+        // A sunk ship looks different on all its squares.
+        Coord const s = ship->getCoord();
+        int const n = ship->getSize() - 1;
+        bool const v = ship->getDirection();
+        changed({s.x, s.y, v ? s.x : s.x + n, v ? s.y + n : s.y});
     }
     return CELL_HIT;
 }

@@ -1,6 +1,7 @@
 #ifndef BATTLESHIPS_FIELD_H
 #define BATTLESHIPS_FIELD_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,14 +70,32 @@ class Field {
     // where an earlier one stood still has a number of its own. What the
     // window draws of the board depends on nothing else of it.
     std::uint64_t changeStamp() const { return stamp; }
+    // The board's first stamp, which no other board ever has: what tells
+    // this board from another made where it stood.
+    std::uint64_t birthStamp() const { return born; }
+    // The squares changed since the board had the stamp `since`, as areas
+    // that may overlap, added to `out`; none when it still has it. False when
+    // the board cannot tell (the stamp is another board's, or older than the
+    // changes it remembers): then any square may have changed. The stamp must
+    // be one this board had.
+    bool changesSince(std::uint64_t since, std::vector<Area>& out) const;
+    // How many changes a board remembers.
+    static std::size_t const REMEMBERED = 64;
 
   private:
     void releaseCopies();
-    // Marks the board as changed.
-    void changed();
+    // Marks the squares of the area as changed.
+    void changed(Area const& a);
 
     std::vector<Ship*> copies; // copies of sunk ships created by fire()
     std::uint64_t stamp;       // see changeStamp
+    std::uint64_t born;        // see birthStamp
+    struct Change {
+        std::uint64_t stamp;
+        Area area;
+    };
+    std::vector<Change> recent; // the last REMEMBERED changes, oldest first
+    std::uint64_t forgotten;    // the stamp before the oldest of them
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -724,6 +725,80 @@ TEST(FieldChangeStamp, NewBoardsNeverShareAStamp) {
     seen.push_back(other.changeStamp());
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen.end(), std::adjacent_find(seen.begin(), seen.end()));
+}
+
+} // namespace
+
+namespace {
+
+// The squares of the areas, as "x,y" words in order, for comparing.
+std::string squaresOf(std::vector<Field::Area> const& areas) {
+    std::set<std::pair<int, int>> squares;
+    for (Field::Area const& a : areas) {
+        for (int y = a.y0; y <= a.y1; ++y) {
+            for (int x = a.x0; x <= a.x1; ++x) {
+                squares.insert({x, y});
+            }
+        }
+    }
+    std::string out;
+    for (auto const& s : squares) {
+        out += std::to_string(s.first) + "," + std::to_string(s.second) + " ";
+    }
+    return out;
+}
+
+// The changed squares a board reports since a stamp: each operation's own
+// squares, a sunk ship's whole length, nothing for refused operations.
+TEST(FieldChangeStamp, ChangedSquaresSinceAStamp) {
+    Field f(Coord(8, 8));
+    Destroyer ship; // two squares
+    Ship* sunk = nullptr;
+    std::vector<Field::Area> areas;
+    std::uint64_t const start = f.changeStamp();
+    ASSERT_TRUE(f.changesSince(start, areas));
+    EXPECT_EQ("", squaresOf(areas));
+
+    ASSERT_TRUE(f.setShip(&ship, Coord(2, 3), true));
+    std::uint64_t const placed = f.changeStamp();
+    ASSERT_EQ(CELL_HIT, f.hit(Coord(2, 3), sunk));
+    ASSERT_EQ(CELL_MISS, f.hit(Coord(7, 7), sunk));
+    std::uint64_t const missed = f.changeStamp();
+    ASSERT_EQ(CELL_HIT, f.hit(Coord(2, 4), sunk));
+    ASSERT_EQ(&ship, sunk);
+
+    struct Case {
+        std::uint64_t since;
+        char const* squares;
+    } const cases[] = {
+        {start, "2,3 2,4 7,7 "},
+        {placed, "2,3 2,4 7,7 "}, // the hit, the miss, and the ship sunk
+        {missed, "2,3 2,4 "},     // the sinking shot: the whole ship
+        {f.changeStamp(), ""},
+    };
+    for (Case const& c : cases) {
+        areas.clear();
+        ASSERT_TRUE(f.changesSince(c.since, areas)) << c.squares;
+        EXPECT_EQ(c.squares, squaresOf(areas));
+    }
+}
+
+// Past what it remembers, or for a stamp it never had, a board cannot tell.
+TEST(FieldChangeStamp, UnknownPastTheRememberedChanges) {
+    Field f(Coord(8, 8));
+    std::uint64_t const start = f.changeStamp();
+    std::vector<Field::Area> areas;
+    for (std::size_t i = 0; i < Field::REMEMBERED; ++i) {
+        ASSERT_TRUE(f.set(Coord(static_cast<int>(i % 8), static_cast<int>(i / 8)), CELL_MISS));
+    }
+    EXPECT_TRUE(f.changesSince(start, areas));
+    EXPECT_EQ(Field::REMEMBERED, areas.size());
+    ASSERT_TRUE(f.set(Coord(0, 0), CELL_HIT));
+    areas.clear();
+    EXPECT_FALSE(f.changesSince(start, areas));
+    Field later(Coord(8, 8));
+    EXPECT_FALSE(later.changesSince(start, areas));
+    EXPECT_NE(f.birthStamp(), later.birthStamp());
 }
 
 } // namespace
