@@ -155,6 +155,8 @@ class Display {
         unsigned long used = 0; // the frame that last showed it
     };
     Kept kept[2];
+    Kept* shown;          // the picture of the frame shown last, if kept
+    bool backHoldsShown;  // the back buffer still holds the frame shown last
     unsigned long frames; // frames drawn so far
     int lastWidth;        // the size of the last frame shown
     int lastHeight;
