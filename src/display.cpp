@@ -345,9 +345,16 @@ void Display::drawFrame() {
         changedRegions(last->scene, scene, regions) && regions.size() <= MOST_REGIONS) {
         same = last;
     }
+    bool const fromBack = backHoldsShown && shown == same;
+    Field const& own = *player->ownField;
+    if (same != nullptr && !fromBack &&
+        static_cast<long long>(own.width) * own.height <= SMALL_BOARD) {
+        same = nullptr;
+        regions.clear();
+    }
     if (same != nullptr) {
         ++framesFromKept;
-        if (!(backHoldsShown && shown == same)) {
+        if (!fromBack) {
             same->picture.drawBack();
         }
         regions.push_back(same->overlay);

@@ -39,6 +39,10 @@ class Display {
     bool keepPictures;
     // Frames that started from the kept picture so far.
     unsigned long framesFromKept;
+    // Boards of at most this many squares draw faster than the kept picture
+    // is drawn back from its texture: where the back buffer does not still
+    // hold it, their frames are drawn in full.
+    static constexpr int SMALL_BOARD = 50 * 50;
 
     static Display* thisObj;
     // Opens the window and registers the callbacks; the game is already started.
