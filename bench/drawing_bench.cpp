@@ -11,6 +11,8 @@
 #endif
 
 #include <chrono>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -35,8 +37,9 @@ void firstFrame() {
 }
 
 // Hands the window the game of the position, in play, the mouse over the
-// person's picture of the computer's board.
+// person's picture of the computer's board; every frame drawn in full.
 void show(Position& p, bool view) {
+    display->keepPictures = false;
     display->game = p.game.get();
     display->player = p.game->player0;
     display->field = display->player->enemyField;
@@ -113,6 +116,7 @@ std::unique_ptr<Battleships> bigGame() {
     display->field = game->player0->ownField;
     display->cursor = Coord();
     display->rightButtonDown = false;
+    display->keepPictures = false;
     Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     return game;
 }
@@ -168,7 +172,157 @@ void BM_Shot(benchmark::State& state) {
     }
 }
 
+// The window pixel in the middle of a square of the right (true) or left board.
+void atSquare(bool right, int column, int row, int& x, int& y) {
+    Layout const& d = display->layout;
+    x = static_cast<int>(d.boardLeft(right) + d.squareWidth * (column + 1.5f));
+    y = static_cast<int>(d.top + d.squareHeight * (row + 1.5f));
+}
+
+// A new game on a board of the side with its fleet, the person's fleet set
+// (S), shown with its first frame; the mouse over the computer's board.
+std::unique_ptr<Battleships> playedGame(int side) {
+    std::unique_ptr<Battleships> game;
+    {
+        CoutCapture const quiet;
+        Human const human;
+        Computer const computer(true);
+        game = std::make_unique<Battleships>(Coord(side, side), human, computer);
+        addFleet(*game, bench::fleetFor(side));
+        std::srand(777);
+        game->newGame();
+    }
+    display->game = game.get();
+    display->player = game->player0;
+    display->field = game->player0->ownField;
+    display->cursor = Coord();
+    display->rightButtonDown = false;
+    display->error = nullptr;
+    Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    Display::onKeyboard('s', 0, 0);
+    Display::onDisplay();
+    Display::onDisplay();
+    glFinish();
+    return game;
+}
+
+// The frames that kept pictures speed up, each with them (kept 1) and drawn
+// in full (kept 0) for the ratio. The window's memory for them: two pictures
+// of the window, at four bytes a pixel.
+enum Case { MOUSE_MOVE, VIEW_AGAIN, VIEW_ON, SHOT };
+
+void keptFrame(benchmark::State& state, Case what) {
+    int const side = static_cast<int>(state.range(0));
+    if (!openWindow(bench::position(14))) {
+        state.SkipWithError("the window was never drawn");
+        return;
+    }
+    std::unique_ptr<Battleships> game = playedGame(side);
+    display->keepPictures = state.range(1) != 0;
+    int x = 0;
+    int y = 0;
+    int k = 0;
+    // The next square not fired at yet, along a fixed walk of the board.
+    auto nextShot = [&] {
+        Field const& picture = *game->player0->enemyField;
+        do {
+            ++k;
+        } while (picture.isHit((k * 37) % side, (k * 53) % side) != 0);
+        atSquare(true, (k * 37) % side, (k * 53) % side, x, y);
+    };
+    auto frame = [] {
+        Display::onDisplay();
+        glFinish();
+    };
+    atSquare(true, 0, 0, x, y);
+    Display::onMouseMotion(x, y);
+    frame();
+    frame();
+    for (auto _ : state) {
+        switch (what) {
+        case MOUSE_MOVE:
+            // From square to square of the computer's board.
+            atSquare(true, 1 + k++ % 2, 1, x, y);
+            Display::onMouseMotion(x, y);
+            frame();
+            break;
+        case VIEW_AGAIN:
+            // The right button let go and pressed again, nothing else changed.
+            state.PauseTiming();
+            Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, x, y);
+            frame();
+            state.ResumeTiming();
+            Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
+            frame();
+            break;
+        case VIEW_ON:
+            // A shot and its answer, then the right button pressed.
+            state.PauseTiming();
+            Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, x, y);
+            nextShot();
+            Display::onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+            Display::onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+            frame();
+            state.ResumeTiming();
+            Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
+            frame();
+            break;
+        case SHOT:
+            // A click on a square not fired at, the computer's answer, the frame.
+            state.PauseTiming();
+            nextShot();
+            state.ResumeTiming();
+            Display::onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+            Display::onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+            frame();
+            break;
+        }
+    }
+    if (display->error != nullptr || game->winner != nullptr) {
+        state.SkipWithError("the game ended or refused a shot");
+    }
+    state.counters["kept_MB"] =
+        2.0 * display->layout.width * display->layout.height * 4 / (1 << 20);
+    state.counters["from_kept"] = static_cast<double>(display->framesFromKept);
+    display->keepPictures = false;
+    display->rightButtonDown = false;
+}
+
+void BM_MouseMove(benchmark::State& state) {
+    keptFrame(state, MOUSE_MOVE);
+}
+
+void BM_ViewAgain(benchmark::State& state) {
+    keptFrame(state, VIEW_AGAIN);
+}
+
+void BM_ViewOn(benchmark::State& state) {
+    keptFrame(state, VIEW_ON);
+}
+
+void BM_KeptShot(benchmark::State& state) {
+    keptFrame(state, SHOT);
+}
+
 } // namespace
+
+// Kept pictures: board sides and kept (1) or drawn in full (0). The frames in
+// full at the big boards take seconds: few iterations.
+void keptArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> sides) {
+    b->ArgNames({"side", "kept"});
+    for (int side : sides) {
+        b->Args({side, 0})->Args({side, 1});
+    }
+    b->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_MouseMove)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(20);
+BENCHMARK(BM_MouseMove)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(4);
+BENCHMARK(BM_ViewAgain)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
+BENCHMARK(BM_ViewAgain)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(2);
+BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
+BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(2);
+BENCHMARK(BM_KeptShot)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
+BENCHMARK(BM_KeptShot)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(4);
 
 BENCHMARK(BM_Frame)
     ->ArgNames({"side", "view"})

@@ -116,7 +116,8 @@ Display::Display(Battleships* g)
       fullscreen(false), direction(false), error(nullptr), layout(),
       keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), canvas(nullptr),
       fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false), kept(),
-      frames(0), lastWidth(-1), lastHeight(-1), region(), marksRegion() {
+      shown(nullptr), backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(),
+      marksRegion() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -194,6 +195,8 @@ void Display::onResize(int w, int h) {
 // the drawing's: origin at the top-left corner, y downwards.
 void Display::resize(int w, int h) {
     layout = Layout::of(w, h, player->ownField->width, player->ownField->height);
+    // The window's buffers may be made anew at its new size.
+    backHoldsShown = false;
 
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
@@ -321,6 +324,12 @@ void Display::drawFrame() {
     Scene scene = sceneNow();
     Rect const overlay = overlayNow();
     Rect const window = {0, 0, scene.width, scene.height};
+    // The driver may take a new size of the window in only at the swap:
+    // until a frame of this size has been shown, the one drawn may go into a
+    // buffer of the old size.
+    bool const settled = lastWidth == scene.width && lastHeight == scene.height &&
+                         glutGet(GLUT_WINDOW_WIDTH) == scene.width &&
+                         glutGet(GLUT_WINDOW_HEIGHT) == scene.height;
     ++frames;
     // The picture of the same scene, else the last one shown where only
     // squares and lists have changed since.
@@ -336,9 +345,18 @@ void Display::drawFrame() {
         changedRegions(last->scene, scene, regions) && regions.size() <= MOST_REGIONS) {
         same = last;
     }
+    bool const fromBack = backHoldsShown && shown == same;
+    Field const& own = *player->ownField;
+    if (same != nullptr && !fromBack &&
+        static_cast<long long>(own.width) * own.height <= SMALL_BOARD) {
+        same = nullptr;
+        regions.clear();
+    }
     if (same != nullptr) {
         ++framesFromKept;
-        same->picture.drawBack();
+        if (!fromBack) {
+            same->picture.drawBack();
+        }
         regions.push_back(same->overlay);
         regions.push_back(overlay);
         for (Rect const& r : regions) {
@@ -352,12 +370,7 @@ void Display::drawFrame() {
         drawRegion(window, scene);
         // The picture kept longest unused gives way.
         same = kept[0].used <= kept[1].used ? &kept[0] : &kept[1];
-        // The driver may take a new size of the window in only at the swap:
-        // until a frame of this size has been shown, the one drawn may have
-        // gone into a buffer of the old size, and is not kept.
-        bool const settled = lastWidth == scene.width && lastHeight == scene.height &&
-                             glutGet(GLUT_WINDOW_WIDTH) == scene.width &&
-                             glutGet(GLUT_WINDOW_HEIGHT) == scene.height;
+        // A frame drawn into a buffer of the old size is not kept.
         same->valid = keepPictures && settled && same->picture.resize(scene.width, scene.height);
         if (same->valid) {
             same->picture.keep(window);
@@ -368,9 +381,8 @@ void Display::drawFrame() {
     same->used = frames;
     lastWidth = window.x1;
     lastHeight = window.y1;
-
-    glFlush();
-    glutSwapBuffers();
+    shown = same->valid ? same : nullptr;
+    backHoldsShown = Platform::showFrame(window.x1, window.y1, settled);
 }
 
 void Display::drawRegion(Rect const& r, Scene const& scene) {

@@ -39,6 +39,10 @@ class Display {
     bool keepPictures;
     // Frames that started from the kept picture so far.
     unsigned long framesFromKept;
+    // Boards of at most this many squares draw faster than the kept picture
+    // is drawn back from its texture: where the back buffer does not still
+    // hold it, their frames are drawn in full.
+    static constexpr int SMALL_BOARD = 50 * 50;
 
     static Display* thisObj;
     // Opens the window and registers the callbacks; the game is already started.
@@ -155,6 +159,8 @@ class Display {
         unsigned long used = 0; // the frame that last showed it
     };
     Kept kept[2];
+    Kept* shown;          // the picture of the frame shown last, if kept
+    bool backHoldsShown;  // the back buffer still holds the frame shown last
     unsigned long frames; // frames drawn so far
     int lastWidth;        // the size of the last frame shown
     int lastHeight;

@@ -40,6 +40,12 @@ class Platform {
     // True where a copy of the last frame may be kept in a texture between
     // frames: the context and its textures last as long as the window.
     static bool keepsPictures();
+    // Shows the frame drawn in the back buffer of a w x h window. True when
+    // the back buffer still holds it afterwards, so that the next frame may
+    // start from it; false when what it holds is left undefined (a swap).
+    // `settled`: a frame of this size has been shown before, so that the
+    // driver's buffers have that size too; else always a swap.
+    static bool showFrame(int w, int h, bool settled);
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

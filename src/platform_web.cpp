@@ -75,3 +75,10 @@ bool Platform::windowLost() {
 void Platform::exit(int status) {
     emscripten_force_exit(status);
 }
+
+// The browser shows the canvas when control returns to it; the drawing buffer
+// is not kept.
+bool Platform::showFrame(int, int, bool) {
+    glutSwapBuffers();
+    return false;
+}

@@ -2,10 +2,18 @@
 
 #include "platform.h"
 
+#include <GL/freeglut.h>
+
 void Platform::whenDisplayLost(void (*)(int)) {}
 
 void Platform::afterWindow(void (*)()) {}
 
 bool Platform::windowLost() {
+    return false;
+}
+
+// A swap: what the back buffer holds after it is the driver's affair.
+bool Platform::showFrame(int, int, bool) {
+    glutSwapBuffers();
     return false;
 }

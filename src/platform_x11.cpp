@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -146,6 +147,19 @@ int onConnectionLost(Display* x) {
     std::_Exit(LOST_CONNECTION_STATUS);
 }
 
+// glXCopySubBufferMESA, where the driver has it.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+CopySubBuffer copySubBuffer = nullptr;
+
+void findCopySubBuffer(Display* x) {
+    char const* extensions = glXQueryExtensionsString(x, DefaultScreen(x));
+    if (extensions == nullptr || std::strstr(extensions, "GLX_MESA_copy_sub_buffer") == nullptr) {
+        return;
+    }
+    copySubBuffer = reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddress(reinterpret_cast<GLubyte const*>("glXCopySubBufferMESA")));
+}
+
 } // namespace
 
 void Platform::whenDisplayLost(void (*end)(int status)) {
@@ -159,6 +173,7 @@ void Platform::afterWindow(void (*)()) {
     if (x == nullptr || window == 0) {
         return;
     }
+    findCopySubBuffer(x);
     nameWindowClass(x, window);
     leaveOutPointerCrossings(x, window);
     watchForLostWindow(x, window);
@@ -166,4 +181,19 @@ void Platform::afterWindow(void (*)()) {
 
 bool Platform::windowLost() {
     return lost;
+}
+
+// Where the driver can copy the back buffer to the window without a swap, the
+// frame is shown that way, and the back buffer keeps it: the next frame need
+// draw only what changes. Else a swap, after which the back buffer's contents
+// are undefined (the window's pixel format does not promise a copying swap).
+bool Platform::showFrame(int w, int h, bool settled) {
+    Display* const x = glXGetCurrentDisplay();
+    GLXDrawable const window = glXGetCurrentDrawable();
+    if (!settled || copySubBuffer == nullptr || x == nullptr || window == 0 || w <= 0 || h <= 0) {
+        glutSwapBuffers();
+        return false;
+    }
+    copySubBuffer(x, window, 0, 0, w, h);
+    return true;
 }

@@ -61,6 +61,7 @@ class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
 
     ~DrawingOracle() override {
         // Back to the window's own game for the other tests.
+        display.keepPictures = true;
         display.game = &window.game();
         display.player = window.game().player0;
         display.field = display.player->ownField;
@@ -111,6 +112,10 @@ class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
 
     // Shows the game in the window at the size, in the placing phase.
     void show(Battleships& game, Size const& size) {
+        // The reference draws into the window between the display's frames:
+        // each frame is drawn in full (the sequence oracle holds kept
+        // pictures against full frames).
+        display.keepPictures = false;
         display.game = &game;
         display.player = game.player0;
         display.field = game.player0->ownField;

@@ -41,9 +41,9 @@ struct Shot {
 // Frames that change only what follows the mouse, or come back to a scene
 // shown before with nothing changed since: with kept pictures, these start
 // from one.
-char const* const FROM_KEPT[] = {"the same again",          "placing, preview in the middle",
-                                 "shooting, outline moved", "the view, the outline moved",
-                                 "the view on again",       "full screen, the mouse moved"};
+char const* const FROM_KEPT[] = {
+    "the same again",          "placing, preview in the middle", "placing, a ship set",
+    "shooting, outline moved", "the view, the outline moved",    "full screen, the mouse moved"};
 
 class SequenceOracle : public ::testing::TestWithParam<int> {
   protected:
@@ -239,11 +239,17 @@ TEST_P(SequenceOracle, KeptFramesEqualFullFrames) {
     std::vector<Shot> const kept = play(board, true, fromKept);
     std::vector<Shot> const full = play(board, false, none);
     EXPECT_EQ(0u, none);
-    EXPECT_GE(fromKept, 8u);
-    if (board.columns >= 14) {
+    // Small boards start from a kept picture only where the back buffer
+    // still holds it (X): on every platform, the bigger ones do.
+    if (board.columns * board.rows > Display::SMALL_BOARD) {
+        EXPECT_GE(fromKept, 8u);
         for (Shot const& s : kept) {
             if (std::find(std::begin(FROM_KEPT), std::end(FROM_KEPT), s.what) !=
                 std::end(FROM_KEPT)) {
+                EXPECT_TRUE(s.fromKept) << s.what;
+            }
+            // The other scene's picture, drawn back from its texture.
+            if (s.what == "the view on again") {
                 EXPECT_TRUE(s.fromKept) << s.what;
             }
         }
