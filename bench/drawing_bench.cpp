@@ -219,6 +219,7 @@ void keptFrame(benchmark::State& state, Case what) {
     }
     std::unique_ptr<Battleships> game = playedGame(side);
     display->keepPictures = state.range(1) != 0;
+    unsigned long const keptBefore = display->framesFromKept;
     int x = 0;
     int y = 0;
     int k = 0;
@@ -283,7 +284,9 @@ void keptFrame(benchmark::State& state, Case what) {
     }
     state.counters["kept_MB"] =
         2.0 * display->layout.width * display->layout.height * 4 / (1 << 20);
-    state.counters["from_kept"] = static_cast<double>(display->framesFromKept);
+    state.counters["from_kept"] = static_cast<double>(display->framesFromKept - keptBefore);
+    state.counters["window_w"] = display->layout.width;
+    state.counters["window_h"] = display->layout.height;
     display->keepPictures = false;
     display->rightButtonDown = false;
 }

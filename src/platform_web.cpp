@@ -5,6 +5,7 @@
 
 #include "platform.h"
 
+#include <GL/glut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
