@@ -239,6 +239,11 @@ void keptFrame(benchmark::State& state, Case what) {
     Display::onMouseMotion(x, y);
     frame();
     frame();
+    if (what == VIEW_AGAIN) {
+        // The view shown once before.
+        Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
+        frame();
+    }
     for (auto _ : state) {
         switch (what) {
         case MOUSE_MOVE:

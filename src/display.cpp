@@ -347,11 +347,21 @@ void Display::drawFrame() {
     }
     bool const fromBack = backHoldsShown && shown == same;
     Field const& own = *player->ownField;
-    if (same != nullptr && !fromBack &&
-        static_cast<long long>(own.width) * own.height <= SMALL_BOARD) {
+    bool const small = static_cast<long long>(own.width) * own.height <= SMALL_BOARD;
+    if (same != nullptr && !fromBack && (small || !same->current)) {
         same = nullptr;
         regions.clear();
     }
+    // The frame shown last is about to be drawn over: its picture goes into
+    // the texture first, where it will be wanted.
+    if (!fromBack && shown != nullptr && backHoldsShown && !shown->current && !small) {
+        shown->current = shown->picture.resize(window.x1, window.y1);
+        if (shown->current) {
+            shown->picture.keep(window);
+        }
+    }
+    // Whether this frame will stay in the back buffer once shown.
+    bool const keepsBack = settled && Platform::showKeepsBackBuffer();
     if (same != nullptr) {
         ++framesFromKept;
         if (!fromBack) {
@@ -362,18 +372,24 @@ void Display::drawFrame() {
         for (Rect const& r : regions) {
             if (!r.empty()) {
                 drawRegion(r, scene);
-                same->picture.keep(r);
+                if (same->current) {
+                    same->picture.keep(r);
+                }
             }
         }
         same->scene = std::move(scene);
     } else {
         drawRegion(window, scene);
-        // The picture kept longest unused gives way.
+        // The picture kept longest unused gives way. A frame drawn into a
+        // buffer of the old size is not kept.
         same = kept[0].used <= kept[1].used ? &kept[0] : &kept[1];
-        // A frame drawn into a buffer of the old size is not kept.
-        same->valid = keepPictures && settled && same->picture.resize(scene.width, scene.height);
-        if (same->valid) {
-            same->picture.keep(window);
+        same->valid = keepPictures && settled;
+        same->current = false;
+        if (same->valid && !small && !keepsBack) {
+            same->current = same->picture.resize(window.x1, window.y1);
+            if (same->current) {
+                same->picture.keep(window);
+            }
         }
         same->scene = std::move(scene);
     }
@@ -383,6 +399,7 @@ void Display::drawFrame() {
     lastHeight = window.y1;
     shown = same->valid ? same : nullptr;
     backHoldsShown = Platform::showFrame(window.x1, window.y1, settled);
+    assert(backHoldsShown == keepsBack);
 }
 
 void Display::drawRegion(Rect const& r, Scene const& scene) {

@@ -151,9 +151,15 @@ class Display {
     // A picture of the last frame shown of a scene. Two are kept: the
     // computer's view held and let go, with nothing else changed, takes a
     // picture each.
+    // The frame itself is in the back buffer while it is the one shown last
+    // there and the platform keeps the back buffer; else in the texture, when
+    // that is current. The texture is filled only when needed: before the
+    // back buffer is drawn over or left undefined, and never for a small
+    // board, whose frames are drawn in full faster.
     struct Kept {
         KeptPicture picture;
-        bool valid = false;     // picture holds the last frame of scene
+        bool valid = false;     // the last frame of scene is known
+        bool current = false;   // picture holds it
         Scene scene;            // what that frame showed
         Rect overlay = {};      // and where its overlay was
         unsigned long used = 0; // the frame that last showed it

@@ -46,6 +46,8 @@ class Platform {
     // `settled`: a frame of this size has been shown before, so that the
     // driver's buffers have that size too; else always a swap.
     static bool showFrame(int w, int h, bool settled);
+    // True where showFrame keeps the back buffer for a settled frame.
+    static bool showKeepsBackBuffer();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

@@ -83,3 +83,7 @@ bool Platform::showFrame(int, int, bool) {
     glutSwapBuffers();
     return false;
 }
+
+bool Platform::showKeepsBackBuffer() {
+    return false;
+}

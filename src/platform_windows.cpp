@@ -17,3 +17,7 @@ bool Platform::showFrame(int, int, bool) {
     glutSwapBuffers();
     return false;
 }
+
+bool Platform::showKeepsBackBuffer() {
+    return false;
+}

@@ -197,3 +197,7 @@ bool Platform::showFrame(int w, int h, bool settled) {
     copySubBuffer(x, window, 0, 0, w, h);
     return true;
 }
+
+bool Platform::showKeepsBackBuffer() {
+    return copySubBuffer != nullptr;
+}
