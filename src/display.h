@@ -65,6 +65,8 @@ class Display {
   private:
     using Colour = Canvas::Colour;
 
+    // The toolkit's new size of the window, brought within what OpenGL can draw.
+    void windowResized(int w, int h);
     void resize(int w, int h);
     void drawFrame();
     // Takes up a change of screen mode still under way.
@@ -97,6 +99,11 @@ class Display {
     int screenChangeFrames;
     bool screenToggleWaiting; // an F came while a change was under way
     bool windowedSizeDue;     // the windowed size to be set again once out of full screen
+    // The biggest window OpenGL says it can draw into, and whether the window
+    // is bigger than that: then it is asked back and nothing is drawn until it is.
+    int drawableWidth;
+    int drawableHeight;
+    bool oversize;
 };
 
 #endif
