@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,11 @@
 #include "platform.h"
 #include "renderer.h"
 #include "situation.h"
+
+#if !defined(GL_MAX_RENDERBUFFER_SIZE)
+// OpenGL 3.0's, missing from Windows' OpenGL 1.1 header.
+#define GL_MAX_RENDERBUFFER_SIZE 0x84E8
+#endif
 
 Display* Display::thisObj = nullptr;
 
@@ -102,6 +108,32 @@ int toPixel(float v) {
     return static_cast<int>(v);
 }
 
+// The biggest window the current OpenGL context says it can draw into: its
+// viewport and its buffers (a renderbuffer, a texture) can be no bigger. A
+// limit the context does not know is left out.
+Platform::Size drawableLimit() {
+    Platform::Size limit = {INT_MAX, INT_MAX};
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    GLint sides[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &sides[0]);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &sides[1]);
+    while (glGetError() != GL_NO_ERROR) {
+        // An unknown name (a renderbuffer before OpenGL 3.0) is only an error.
+    }
+    for (GLint const side : {viewport[0], sides[0], sides[1]}) {
+        if (side > 0) {
+            limit.width = std::min(limit.width, static_cast<int>(side));
+        }
+    }
+    for (GLint const side : {viewport[1], sides[0], sides[1]}) {
+        if (side > 0) {
+            limit.height = std::min(limit.height, static_cast<int>(side));
+        }
+    }
+    return limit;
+}
+
 // Without its window the game is over: it ends as when the window is closed.
 void endIfWindowLost() {
     if (Platform::windowLost()) {
@@ -115,9 +147,9 @@ Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), layout(),
       keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), canvas(nullptr),
-      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false), kept(),
-      shown(nullptr), backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(),
-      marksRegion() {
+      fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false),
+      drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), kept(), shown(nullptr),
+      backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(), marksRegion() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -131,6 +163,9 @@ Display::Display(Battleships* g)
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutCreateWindow("Battleship game");
     Platform::afterWindow(onWindowedAgain);
+    Platform::Size const limit = drawableLimit();
+    drawableWidth = limit.width;
+    drawableHeight = limit.height;
     reshape();
     glInit();
     glutDisplayFunc(onDisplay);
@@ -156,15 +191,17 @@ void Display::refresh() {
 }
 
 // The windowed size and position: the screen divided by 1.2, centred, raised
-// a little; where the window is the page, the page.
+// a little; where the window is the page, the page. Never bigger than OpenGL
+// can draw.
 void Display::reshape() {
     Platform::Size const screen = Platform::screen();
     if (Platform::windowFillsScreen()) {
-        glutReshapeWindow(screen.width, screen.height);
+        glutReshapeWindow(std::min(screen.width, drawableWidth),
+                          std::min(screen.height, drawableHeight));
         return;
     }
-    int const ww = static_cast<int>(screen.width / WINDOW_DIVISOR);
-    int const wh = static_cast<int>(screen.height / WINDOW_DIVISOR);
+    int const ww = std::min(static_cast<int>(screen.width / WINDOW_DIVISOR), drawableWidth);
+    int const wh = std::min(static_cast<int>(screen.height / WINDOW_DIVISOR), drawableHeight);
     glutReshapeWindow(ww, wh);
     glutPositionWindow((screen.width - ww) / 2, (screen.height - wh) / 2 - WINDOW_RAISE);
 }
@@ -188,7 +225,24 @@ Coord Display::getPosition(int x, int y) {
 }
 
 void Display::onResize(int w, int h) {
-    thisObj->resize(w, h);
+    thisObj->windowResized(w, h);
+}
+
+// A window bigger than OpenGL can draw into is laid out for the biggest it can
+// and asked back to that size; until it is back, no frame is drawn: the driver
+// would size its buffers after the window, past its own limits (Mesa's
+// software driver crashes in a window of 32767 x 32767).
+void Display::windowResized(int w, int h) {
+    int const dw = std::min(w, drawableWidth);
+    int const dh = std::min(h, drawableHeight);
+    oversize = dw != w || dh != h;
+    resize(dw, dh);
+    if (oversize) {
+        // The toolkit leaves full screen to resize: the game follows.
+        fullscreen = false;
+        // Last: a toolkit may report the new size from within the call.
+        glutReshapeWindow(dw, dh);
+    }
 }
 
 // Lays the boards out for the window's size, and maps the window's pixels to
@@ -321,6 +375,9 @@ KeptPicture::Rect Display::overlayNow() const {
 // draws again only where the mouse's outline or ship was and is.
 void Display::drawFrame() {
     followScreenChange();
+    if (oversize) {
+        return;
+    }
     Scene scene = sceneNow();
     Rect const overlay = overlayNow();
     Rect const window = {0, 0, scene.width, scene.height};

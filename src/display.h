@@ -101,6 +101,8 @@ class Display {
         bool operator==(Scene const& o) const;
     };
 
+    // The toolkit's new size of the window, brought within what OpenGL can draw.
+    void windowResized(int w, int h);
     void resize(int w, int h);
     void drawFrame();
     // Everything of the frame that touches the region, with the scissor on it
@@ -147,6 +149,11 @@ class Display {
     int screenChangeFrames;
     bool screenToggleWaiting; // an F came while a change was under way
     bool windowedSizeDue;     // the windowed size to be set again once out of full screen
+    // The biggest window OpenGL says it can draw into, and whether the window
+    // is bigger than that: then it is asked back and nothing is drawn until it is.
+    int drawableWidth;
+    int drawableHeight;
+    bool oversize;
 
     // A picture of the last frame shown of a scene. Two are kept: the
     // computer's view held and let go, with nothing else changed, takes a

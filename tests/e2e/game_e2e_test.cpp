@@ -884,4 +884,34 @@ TEST(GameWithoutDisplay, EndsWithMessageAndFailureStatus) {
     }
 }
 
+// Given the biggest window X allows, 32767 x 32767, by another program, the
+// game does not draw into it: OpenGL says it can draw no more than 16384 a
+// side (Mesa's software driver), and the driver crashed (SIGSEGV) drawing the
+// first frame there. The game asks the window back to what it can draw and
+// goes on: at the person's next size it draws its boards, and Q ends it cleanly.
+TEST_F(GameWindowTest, AWindowTooBigToDrawIsAskedBack) {
+    start(SMALL_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    Rect const huge = {WINDOWED.x, WINDOWED.y, 32767, 32767};
+    screen.moveResize(window, huge);
+    screen.sync();
+    bool const back = waitFor(20, [&] {
+        Rect const r = windowRect();
+        return !game->running() ||
+               (r.width > 0 && r.width <= 16384 && r.height > 0 && r.height <= 16384);
+    });
+    ASSERT_TRUE(game->running()) << "the game ended: " << game->howEnded();
+    ASSERT_TRUE(back) << describe(windowRect());
+    // The frame at the limit takes the software driver seconds.
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(game->running()) << "the game ended: " << game->howEnded();
+
+    Rect const chosen = {WINDOWED.x, WINDOWED.y, 700, 700};
+    screen.moveResize(window, chosen);
+    ASSERT_TRUE(waitForGeometry(chosen)) << describe(windowRect());
+    ASSERT_TRUE(waitForView(
+        [](BoardView const& v) { return v.count(Board::Own, &BoardView::isEmpty) == 64; }, 60s))
+        << "the boards were not drawn for the window's new size";
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 // The window's size and position, the layout of the boards for a window size,
 // and the mapping of pointer positions to squares.
 
+#include <algorithm>
+#include <climits>
+
+#include "reference_drawing.h"
 #include "window_fixture.h"
 
 namespace window {
@@ -209,6 +213,77 @@ TEST_F(LayoutTest, NoSquareWithoutARoomyLayout) {
         expectNoSquare();
         me.loadShips();
         expectNoSquare();
+    }
+}
+
+// The biggest window the context says it can draw into: the viewport's
+// limits, and the sides of a renderbuffer and of a texture where it has them.
+Coord drawableLimit() {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(0x84E8 /* GL_MAX_RENDERBUFFER_SIZE */, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    int const side =
+        std::min(renderbuffer > 0 ? renderbuffer : INT_MAX, texture > 0 ? texture : INT_MAX);
+    return Coord(std::min(static_cast<int>(viewport[0]), side),
+                 std::min(static_cast<int>(viewport[1]), side));
+}
+
+// A window given a side one pixel longer than OpenGL can draw is asked back
+// to the longest it can, laid out for it on the way, and there its frame is
+// exactly the reference drawing's; a side of just the limit stays. (Mesa's
+// software driver says 16384 and crashes drawing into 32767 x 32767.)
+TEST_F(LayoutTest, WindowsPastWhatOpenGLCanDrawComeBackToTheLimit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows itself keeps a window within the screen's size";
+#endif
+    Coord const limit = drawableLimit();
+    ASSERT_GT(limit.x, 0);
+    ASSERT_GT(limit.y, 0);
+    struct Case {
+        int w, h;         // asked for
+        int keptW, keptH; // the window's size after
+    } const cases[] = {
+        {limit.x + 1, 300, limit.x, 300},
+        {300, limit.y + 1, 300, limit.y},
+        {limit.x, 300, limit.x, 300},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "asked for " << c.w << " x " << c.h);
+        glutReshapeWindow(c.w, c.h);
+        ASSERT_TRUE(window.pumpUntil([&] {
+            return glutGet(GLUT_WINDOW_WIDTH) == c.keptW &&
+                   glutGet(GLUT_WINDOW_HEIGHT) == c.keptH &&
+                   display.layout.width == static_cast<float>(c.keptW) &&
+                   display.layout.height == static_cast<float>(c.keptH);
+        })) << "the window is "
+            << glutGet(GLUT_WINDOW_WIDTH) << " x " << glutGet(GLUT_WINDOW_HEIGHT)
+            << ", laid out for " << display.layout.width << " x " << display.layout.height;
+        // And there it stays.
+        window.pump();
+        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), c.keptW);
+        EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), c.keptH);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.keptW);
+        EXPECT_EQ(viewport[3], c.keptH);
+
+        Display::onDisplay();
+        Frame const fast = window.read();
+        reference::Drawing(display).frame();
+        Frame const slow = window.read();
+        EXPECT_EQ(fast.differences(slow, 0, 0, fast.width, fast.height), 0);
+        // The frame fills the window: the left board where the layout puts
+        // it, and the window's background up to its far corner.
+        int const x = static_cast<int>(display.layout.left + display.layout.fieldWidth);
+        int const y = static_cast<int>(display.layout.top + display.layout.fieldHeight);
+        EXPECT_TRUE(near(fast.at(x - 2, y - 2), opaque(0.99, 0.99, 0.99)));
+        EXPECT_TRUE(near(fast.at(x + 2, y - 2), BACKGROUND, 0));
+        EXPECT_TRUE(near(fast.at(c.keptW - 1, c.keptH - 1), BACKGROUND, 0));
     }
 }
 

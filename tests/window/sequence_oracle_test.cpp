@@ -237,6 +237,10 @@ TEST_P(SequenceOracle, KeptFramesEqualFullFrames) {
     if (board.columns * board.rows > 100 * 100) {
         GTEST_SKIP() << "the big boards run in the plain build";
     }
+#elif defined(_WIN32)
+    if (board.columns * board.rows > 300 * 300) {
+        GTEST_SKIP() << "the million squares run in the Linux build";
+    }
 #endif
     unsigned long fromKept = 0;
     unsigned long none = 0;
