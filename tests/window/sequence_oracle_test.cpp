@@ -113,7 +113,10 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         int const w = b.columns;
         int const h = b.rows;
 
+        // A frame is kept once one of its size has been shown: the first
+        // frame of the series may come right after the window took its size.
         frame("the first frame");
+        frame("the first frame, shown");
         frame("the same again");
         // Placing: the preview follows the mouse, turns, and turns red over a ship.
         move(false, 0, 0);
