@@ -36,7 +36,11 @@ bool const ATTRIBUTES_PER_VERTEX = true;
 // there: its texels are white, with the bits as their alpha.
 GLenum const GLYPH_FORMAT = GL_LUMINANCE_ALPHA;
 int const GLYPH_CHANNELS = 2;
+// The bound on what OpenGL has in hand is for the desktop's drivers (Mesa's
+// software rasteriser above all); in the browser the runs go out whole.
+bool const BOUND_IN_FLIGHT = false;
 #else
+bool const BOUND_IN_FLIGHT = true;
 bool const LINES_AS_QUADS = false;
 bool const ATTRIBUTES_PER_VERTEX = false;
 GLenum const GLYPH_FORMAT = GL_ALPHA;
@@ -111,6 +115,9 @@ class Attributes {
 
 } // namespace
 
+std::size_t const Renderer::VERTICES_IN_FLIGHT = 16384;
+std::size_t const Renderer::RUN_VERTICES = 64;
+
 Canvas::Raster Renderer::rasterPosition(float x, float y, Canvas::Raster const& estimate) {
 #if defined(__EMSCRIPTEN__)
     (void)x;
@@ -156,24 +163,55 @@ void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool
         // into the rasteriser.
         out.texel(v.front());
     }
-    glBegin(quads ? GL_QUADS : GL_LINES);
+    GLenum const mode = quads ? GL_QUADS : GL_LINES;
+    // The run is opened at its first primitive and again after each wait,
+    // so that none is empty.
+    bool open = false;
+    auto begin = [&] {
+        if (!open) {
+            glBegin(mode);
+            open = true;
+            inFlight += RUN_VERTICES;
+        }
+    };
+    // A primitive of n vertices is given: past the bound, the run is cut
+    // there and OpenGL draws everything before the next one. The current
+    // colour and texel stay for the rest of the run.
+    auto given = [&](std::size_t n) {
+        inFlight += n;
+        if (BOUND_IN_FLIGHT && inFlight >= VERTICES_IN_FLIGHT) {
+            glEnd();
+            open = false;
+            glFinish();
+            inFlight = 0;
+        }
+    };
     if (lineQuads) {
         float const width = batch.kind == Canvas::WIDE ? 3.0f : 2.0f;
         float q[8];
         for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
             if (lineQuad(v[k].x, v[k].y, v[k + 1].x, v[k + 1].y, width,
                          batch.kind == Canvas::SMOOTH, q)) {
+                begin();
                 for (int c = 0; c < 8; c += 2) {
                     out.vertex(v[k], q[c], q[c + 1]);
                 }
+                given(4);
             }
         }
     } else {
-        for (Vertex const& p : v) {
-            out.vertex(p, p.x, p.y);
+        std::size_t const n = quads ? 4 : 2;
+        for (std::size_t k = 0; k + n <= v.size(); k += n) {
+            begin();
+            for (std::size_t c = k; c < k + n; ++c) {
+                out.vertex(v[c], v[c].x, v[c].y);
+            }
+            given(n);
         }
     }
-    glEnd();
+    if (open) {
+        glEnd();
+    }
 }
 
 Renderer::State Renderer::stateOf(Canvas::Kind kind) {

@@ -1,6 +1,7 @@
 #ifndef BATTLESHIPS_RENDERER_H
 #define BATTLESHIPS_RENDERER_H
 
+#include <cstddef>
 #include <vector>
 
 #include "canvas.h"
@@ -9,8 +10,26 @@
 // at the origin the modelview matrix gives, one glBegin/glEnd run a batch.
 // Between batches it changes only the state that differs; it leaves OpenGL as
 // it found it: no texture, no alpha test, no smoothing, lines 1 pixel wide.
+// On the desktop OpenGL never has more than VERTICES_IN_FLIGHT vertices of it
+// still to draw.
 class Renderer : public Canvas::Target {
   public:
+    // Vertices handed to OpenGL before it must have drawn them all (glFinish,
+    // between two pieces of a run if need be). Mesa's software rasteriser
+    // sorts what it is given into scenes of up to 36 MB; a scene started
+    // while the earlier ones are still being rasterised is a new one, and
+    // each keeps its memory until the rasteriser happens to take it up again,
+    // which may be never: a frame that ran ahead of the rasteriser by a few
+    // scenes left them behind for good. This many vertices (runs counted as
+    // below) bin into a few megabytes, never a second scene.
+    static std::size_t const VERTICES_IN_FLIGHT;
+    // What each run (glBegin to glEnd) counts for besides its vertices: the
+    // driver stores a draw's state with it. Where the pieces overlap at every
+    // turn (the view of a big board in a small window) a frame is thousands
+    // of runs of a piece each, and counted by their vertices alone they still
+    // ran the driver into more scenes.
+    static std::size_t const RUN_VERTICES;
+
     // OpenGL's own raster position on the desktop; in the browser, where the
     // raster position cannot be read back, the estimate.
     Canvas::Raster rasterPosition(float x, float y, Canvas::Raster const& estimate) override;
@@ -32,9 +51,13 @@ class Renderer : public Canvas::Target {
     static void leave(State state);
     // Binds the glyph texture, creating it on first use in the current context.
     static void bindGlyphs();
-    // One batch, between glBegin and glEnd.
-    static void draw(Canvas::Batch const& batch, std::vector<Canvas::Colour> const& palette,
-                     bool textured);
+    // One batch, between glBegin and glEnd (in more runs than one where
+    // OpenGL must catch up).
+    void draw(Canvas::Batch const& batch, std::vector<Canvas::Colour> const& palette,
+              bool textured);
+
+    // Vertices given since OpenGL last drew everything, and runs as RUN_VERTICES.
+    std::size_t inFlight = 0;
 };
 
 #endif

@@ -8,15 +8,25 @@
 // game..." as its last line, and nothing a sanitizer reports may appear on
 // its standard error. A sanitized game has its leak check at exit too.
 //
-//   storm [--events N] [--seed S] [--out PREFIX] GAME [GAME ARGUMENTS...]
+// With --soak it plays a long session instead, paced for the game to keep up:
+// the fleet set with S, the computer's view (the right button held) while the
+// window is resized and toggled to full screen, shots, new games. With
+// --memory-limit it then follows the game's resident memory and fails when it
+// rises more than the limit above the most it used in the first minute.
+//
+//   storm [--events N] [--minutes M] [--soak] [--memory-limit MB] [--seed S]
+//         [--out PREFIX] GAME [GAME ARGUMENTS...]
 
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver.h"
@@ -33,6 +43,76 @@ int const PROBE_HEIGHT = 300;
 int const CHECK_EVERY = 1000;
 // Seconds the program may take to catch up with the events sent so far.
 double const ANSWER_TIME = 120.0;
+// A soak's pause after each action: the game keeps up with a person's pace,
+// and its queue of events stays short.
+int const SOAK_PAUSE_MS = 25;
+// The soak's memory is measured against the most it used in this first part.
+double const WARM_UP_SECONDS = 60.0;
+
+// The resident memory of a process in MiB (VmRSS), or -1 once it is gone.
+double residentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return -1;
+}
+
+// The game's resident memory over a run: the most in the first minute, the
+// most after it, and the most in each minute.
+class MemoryWatch {
+  public:
+    explicit MemoryWatch(pid_t pid) : pid(pid), start(driver::now()) {}
+
+    void sample() {
+        double const mib = residentMiB(pid);
+        if (mib < 0) {
+            return;
+        }
+        double const t = driver::now() - start;
+        double& most = t < WARM_UP_SECONDS ? warmUp : after;
+        most = std::max(most, mib);
+        std::size_t const minute = static_cast<std::size_t>(t / 60);
+        if (perMinute.size() <= minute) {
+            perMinute.resize(minute + 1, 0);
+        }
+        perMinute[minute] = std::max(perMinute[minute], mib);
+        if (first < 0) {
+            first = mib;
+        }
+    }
+
+    // The rise after the first minute over its most (below 0 for a fall); 0
+    // before then.
+    double growth() const { return after > 0 ? after - warmUp : 0; }
+
+    std::string report() const {
+        std::string text = "memory (resident, MiB): at the start " + number(first) +
+                           ", most in the first minute " + number(warmUp) + ", most after it " +
+                           number(after) + " (" + number(growth(), true) + "); most per minute:";
+        for (double m : perMinute) {
+            text += " " + number(m);
+        }
+        return text;
+    }
+
+  private:
+    static std::string number(double v, bool sign = false) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, sign ? "%+.0f" : "%.0f", v);
+        return buffer;
+    }
+
+    pid_t pid;
+    double start;
+    double first = -1;
+    double warmUp = 0;
+    double after = 0;
+    std::vector<double> perMinute;
+};
 
 struct Counts {
     long events = 0;
@@ -42,19 +122,29 @@ struct Counts {
     long resizes = 0;
     long crossings = 0; // of the window's edge with a button held
     long fullScreenKeys = 0;
+    long views = 0; // presses of the right button in a soak
     long checks = 0;
 };
 
 class Storm {
   public:
-    Storm(XScreen& x, GameProcess& game, WindowId window, unsigned seed)
-        : x(x), game(game), window(window), screen(x.rootSize()), random(seed) {}
+    Storm(XScreen& x, GameProcess& game, WindowId window, unsigned seed, bool soak)
+        : x(x), game(game), window(window), screen(x.rootSize()), random(seed), soak(soak),
+          memory(game.getPid()) {}
 
-    // Sends the given number of events; false as soon as a check fails.
-    bool run(long total) {
-        while (counts.events < total) {
+    // Sends the given number of events, or events for the given number of
+    // seconds when it is not 0; false as soon as a check fails.
+    bool run(long total, double seconds) {
+        double const end = driver::now() + seconds;
+        while (seconds > 0 ? driver::now() < end : counts.events < total) {
             long const before = counts.events;
-            step();
+            if (soak) {
+                soakStep();
+                std::this_thread::sleep_for(std::chrono::milliseconds(SOAK_PAUSE_MS));
+            } else {
+                step();
+            }
+            memory.sample();
             if (counts.events / 100 != before / 100 && !game.running()) {
                 return fail("the program ended during the storm (" + game.howEnded() + ")");
             }
@@ -64,6 +154,8 @@ class Storm {
         }
         return answers();
     }
+
+    MemoryWatch const& getMemory() const { return memory; }
 
     // Q, with the pointer on the window and the keyboard given to it.
     bool quit() {
@@ -98,6 +190,53 @@ class Storm {
         } else {
             resizeWindow();
         }
+    }
+
+    // One action of a long session: the window resized and toggled to full
+    // screen while the computer's view is held or not, the fleet set, shots,
+    // now and then a new game or another key.
+    void soakStep() {
+        int const dice = uniform(0, 99);
+        if (dice < 25) {
+            resizeWindow();
+        } else if (dice < 45) {
+            holdOrReleaseRight();
+        } else if (dice < 60) {
+            moveSomewhere();
+        } else if (dice < 72) {
+            clickSomewhere();
+        } else if (dice < 78) {
+            tapKey(XK_f);
+            ++counts.fullScreenKeys;
+        } else if (dice < 86) {
+            tapKey(XK_s);
+        } else if (dice < 87) {
+            tapKey(XK_n);
+        } else {
+            strikeKey();
+        }
+    }
+
+    // The right button pressed where the pointer is, or released if held: the
+    // computer's view is drawn while it is held, once the fleet is set.
+    void holdOrReleaseRight() {
+        auto const at = std::find(held.begin(), held.end(), 3u);
+        if (at != held.end()) {
+            x.button(3, false);
+            held.erase(at);
+        } else {
+            x.button(3, true);
+            held.push_back(3);
+            ++counts.views;
+        }
+        ++counts.buttons;
+        ++counts.events;
+    }
+
+    void tapKey(Key sym) {
+        x.tap(sym);
+        counts.events += 2;
+        ++counts.keys;
     }
 
     void moveSomewhere() {
@@ -338,12 +477,15 @@ class Storm {
     WindowId window;
     Rect const screen;
     std::mt19937 random;
+    bool const soak;
     std::vector<unsigned> held;
     Counts counts;
+    MemoryWatch memory;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: storm [--events N] [--seed S] [--out PREFIX] GAME [ARGS...]\n");
+    std::fprintf(stderr, "usage: storm [--events N] [--minutes M] [--soak] [--memory-limit MB] "
+                         "[--seed S] [--out PREFIX] GAME [ARGS...]\n");
     std::exit(2);
 }
 
@@ -352,20 +494,37 @@ void usage() {
 // Starts the game, runs the storm, quits, and reports.
 int main(int argc, char** argv) {
     long events = 20000;
+    double minutes = 0;
+    bool soak = false;
+    double memoryLimit = 0;
     unsigned seed = 1;
     std::string prefix = "storm";
     int i = 1;
-    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+    while (i < argc && argv[i][0] == '-') {
         std::string const option = argv[i];
+        if (option == "--soak") {
+            soak = true;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            usage();
+        }
+        std::string const value = argv[i + 1];
         if (option == "--events") {
-            events = std::stol(argv[i + 1]);
+            events = std::stol(value);
+        } else if (option == "--minutes") {
+            minutes = std::stod(value);
+        } else if (option == "--memory-limit") {
+            memoryLimit = std::stod(value);
         } else if (option == "--seed") {
-            seed = static_cast<unsigned>(std::stoul(argv[i + 1]));
+            seed = static_cast<unsigned>(std::stoul(value));
         } else if (option == "--out") {
-            prefix = argv[i + 1];
+            prefix = value;
         } else {
             usage();
         }
+        i += 2;
     }
     if (i >= argc) {
         usage();
@@ -386,10 +545,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "storm: the game window did not appear: %s\n",
                      started.problem.c_str());
     }
-    Storm storm(x, game, window, seed);
+    Storm storm(x, game, window, seed, soak);
     double const start = driver::now();
-    passed = passed && storm.run(events) && storm.quit();
+    passed = passed && storm.run(events, minutes * 60) && storm.quit();
     double const seconds = driver::now() - start;
+    MemoryWatch const& memory = storm.getMemory();
+    std::printf("storm: %s\n", memory.report().c_str());
+    if (memoryLimit > 0 && memory.growth() > memoryLimit) {
+        passed = false;
+        std::fprintf(stderr,
+                     "storm: the game's memory rose %.0f MiB above the first minute's "
+                     "most, more than %.0f MiB\n",
+                     memory.growth(), memoryLimit);
+    }
 
     std::string const out = game.out();
     std::string const err = game.err();
@@ -404,10 +572,10 @@ int main(int argc, char** argv) {
     int const won = countLines(out, "Player #0 won.");
     int const lost = countLines(out, "Player #1 won.");
     std::printf("storm: %ld events in %.1f s (%ld motions, %ld buttons, %ld keys of which %ld F, "
-                "%ld resizes, %ld crossings with a button held), %ld answer checks, games won "
-                "%d / lost %d, leak check at exit %s: %s\n",
+                "%ld resizes, %ld crossings with a button held, %ld views held), %ld answer "
+                "checks, games won %d / lost %d, leak check at exit %s: %s\n",
                 c.events, seconds, c.motions, c.buttons, c.keys, c.fullScreenKeys, c.resizes,
-                c.crossings, c.checks, won, lost,
+                c.crossings, c.views, c.checks, won, lost,
                 driver::loadedLibrary("libasan.so").empty() ? "off (not a sanitized build)" : "on",
                 passed ? "passed" : "FAILED");
     if (!passed) {

@@ -1,0 +1,114 @@
+// The memory the GL driver keeps once heavy frames are drawn: frames of the
+// computer's view of a 100 x 100 board, the heaviest a long session draws
+// often, in window sizes from small to the whole screen.
+
+#include <algorithm>
+#include <cstddef>
+
+// After a header of the C library: it says whether that is glibc.
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's own count (sanitizer/allocator_interface.h, which GCC
+// does not install).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include "cout_capture.h"
+#include "window_fixture.h"
+
+namespace window {
+namespace {
+
+// Bytes handed out by the process's allocator and not given back, the GL
+// driver's included; 0 where that cannot be learnt.
+std::size_t allocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+    struct mallinfo2 const m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+double mib(std::size_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+class DriverMemory : public WindowTest {
+  protected:
+    ~DriverMemory() override {
+        // Back to the window's own game for the other tests.
+        display.game = &game;
+        display.player = &me;
+        display.field = me.ownField;
+        display.rightButtonDown = false;
+    }
+};
+
+// Mesa's software rasteriser keeps the memory of every scene it had to start
+// while earlier ones were still being rasterised, until it takes that scene
+// up again: frames that ran ahead of it left up to 36 MB a scene behind, and
+// with resizes and the view a long session grew by hundreds of megabytes.
+// Drawn within a bounded number of vertices at a time, these frames leave
+// little behind: what the allocator holds once a light frame (no view) is
+// drawn is much the same before and after fifteen frames of the view at five
+// window sizes.
+TEST_F(DriverMemory, HeavyFramesLeaveLittleBehindInTheDriver) {
+    if (allocatedBytes() == 0) {
+        GTEST_SKIP() << "no way to learn the allocated memory here";
+    }
+    std::unique_ptr<Battleships> big;
+    {
+        CoutCapture const quiet;
+        Human const human;
+        Computer const computer(true);
+        big = std::make_unique<Battleships>(Coord(100, 100), human, computer);
+        addFleet(*big, Fleet{5, 10, 15, 20});
+        std::srand(SEED);
+        big->newGame();
+        big->player0->loadShips();
+        for (int i = 0; i < 200; ++i) {
+            big->play(big->player0, Coord(std::rand() % 100, std::rand() % 100));
+        }
+    }
+    ASSERT_TRUE(big->player0->isReady());
+    ASSERT_EQ(big->winner, nullptr);
+    display.game = big.get();
+    display.player = big->player0;
+    display.field = big->player0->enemyField;
+    display.cursor = Coord();
+
+    struct Size {
+        int width, height;
+    };
+    Size const sizes[] = {{400, 300}, {660, 150}, {200, 150}, {1599, 899}, {120, 90}};
+    // A light frame: what is allocated once it is drawn.
+    auto lightFrame = [&] {
+        display.rightButtonDown = false;
+        EXPECT_TRUE(window.resize(sizes[0].width, sizes[0].height));
+        Display::onDisplay();
+        glFinish();
+        return allocatedBytes();
+    };
+    std::size_t const before = lightFrame();
+    display.rightButtonDown = true;
+    for (int round = 0; round < 3; ++round) {
+        for (Size const& s : sizes) {
+            ASSERT_TRUE(window.resize(s.width, s.height));
+            Display::onDisplay();
+            glFinish();
+        }
+    }
+    std::size_t const after = lightFrame();
+    double const kept = after > before ? mib(after - before) : 0.0;
+    EXPECT_LT(kept, 16.0) << "allocated after a light frame: " << mib(before)
+                          << " MiB before the heavy frames, " << mib(after) << " MiB after";
+    RecordProperty("kept_kib", static_cast<int>(kept * 1024));
+}
+
+} // namespace
+} // namespace window
