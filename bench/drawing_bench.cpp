@@ -101,14 +101,15 @@ void BM_FrameReference(benchmark::State& state) {
     frame(state, true);
 }
 
-// A new game of 1000 x 1000 with 100 ships (`1000 1000 17 25 33 25`), shown
-// in the window with the mouse over the person's own board.
-std::unique_ptr<Battleships> bigGame() {
+// A new game on a board of the side with its fleet (at 1000 x 1000, 100
+// ships: `1000 1000 17 25 33 25`), shown in the window with the mouse over
+// the person's own board, every frame drawn in full.
+std::unique_ptr<Battleships> shownGame(int side) {
     CoutCapture const quiet;
     Human const human;
     Computer const computer(true);
-    auto game = std::make_unique<Battleships>(Coord(1000, 1000), human, computer);
-    addFleet(*game, Fleet{17, 25, 33, 25});
+    auto game = std::make_unique<Battleships>(Coord(side, side), human, computer);
+    addFleet(*game, bench::fleetFor(side));
     std::srand(777);
     game->newGame();
     display->game = game.get();
@@ -116,6 +117,7 @@ std::unique_ptr<Battleships> bigGame() {
     display->field = game->player0->ownField;
     display->cursor = Coord();
     display->rightButtonDown = false;
+    display->error = nullptr;
     display->keepPictures = false;
     Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     return game;
@@ -130,7 +132,7 @@ void BM_KeyS(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Battleships> game = bigGame();
+        std::unique_ptr<Battleships> game = shownGame(1000);
         state.ResumeTiming();
         Display::onKeyboard('s', 0, 0);
         Display::onDisplay();
@@ -148,7 +150,7 @@ void BM_Shot(benchmark::State& state) {
         state.SkipWithError("the window was never drawn");
         return;
     }
-    std::unique_ptr<Battleships> game = bigGame();
+    std::unique_ptr<Battleships> game = shownGame(1000);
     Display::onKeyboard('s', 0, 0);
     Display::onDisplay();
     Layout const& d = display->layout;
@@ -182,23 +184,7 @@ void atSquare(bool right, int column, int row, int& x, int& y) {
 // A new game on a board of the side with its fleet, the person's fleet set
 // (S), shown with its first frame; the mouse over the computer's board.
 std::unique_ptr<Battleships> playedGame(int side) {
-    std::unique_ptr<Battleships> game;
-    {
-        CoutCapture const quiet;
-        Human const human;
-        Computer const computer(true);
-        game = std::make_unique<Battleships>(Coord(side, side), human, computer);
-        addFleet(*game, bench::fleetFor(side));
-        std::srand(777);
-        game->newGame();
-    }
-    display->game = game.get();
-    display->player = game->player0;
-    display->field = game->player0->ownField;
-    display->cursor = Coord();
-    display->rightButtonDown = false;
-    display->error = nullptr;
-    Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    std::unique_ptr<Battleships> game = shownGame(side);
     Display::onKeyboard('s', 0, 0);
     Display::onDisplay();
     Display::onDisplay();
