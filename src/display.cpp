@@ -313,15 +313,8 @@ bool Display::changedRegions(Scene const& was, Scene const& now, std::vector<Rec
         if (!f.changesSince(since, areas)) {
             return false;
         }
-        float const x = layout.boardLeft(right);
-        float const y = layout.top;
-        float const sw = layout.squareWidth;
-        float const sh = layout.squareHeight;
         for (Field::Area const& a : areas) {
-            out.push_back({static_cast<int>(std::floor(x + sw * (a.x0 + 1) - PIECE_REACH)),
-                           static_cast<int>(std::floor(y + sh * (a.y0 + 1) - PIECE_REACH)),
-                           static_cast<int>(std::ceil(x + sw * (a.x1 + 2) + PIECE_REACH)) + 1,
-                           static_cast<int>(std::ceil(y + sh * (a.y1 + 2) + PIECE_REACH)) + 1});
+            out.push_back(squaresRect(right, a.x0, a.y0, a.x1 + 1, a.y1 + 1));
         }
         return true;
     };
@@ -359,14 +352,21 @@ KeptPicture::Rect Display::overlayNow() const {
         }
         (direction ? rows : columns) = next->getSize();
     }
-    float const x = layout.boardLeft(field == player->enemyField);
+    return squaresRect(field == player->enemyField, cursor.x, cursor.y, cursor.x + columns,
+                       cursor.y + rows);
+}
+
+// The window pixels of squares [x0, x1) x [y0, y1) of a board, grown by what
+// the lines drawn there reach past them.
+KeptPicture::Rect Display::squaresRect(bool right, int x0, int y0, int x1, int y1) const {
+    float const x = layout.boardLeft(right);
     float const y = layout.top;
     float const sw = layout.squareWidth;
     float const sh = layout.squareHeight;
-    return {static_cast<int>(std::floor(x + sw * (cursor.x + 1) - PIECE_REACH)),
-            static_cast<int>(std::floor(y + sh * (cursor.y + 1) - PIECE_REACH)),
-            static_cast<int>(std::ceil(x + sw * (cursor.x + 1 + columns) + PIECE_REACH)) + 1,
-            static_cast<int>(std::ceil(y + sh * (cursor.y + 1 + rows) + PIECE_REACH)) + 1};
+    return {static_cast<int>(std::floor(x + sw * (x0 + 1) - PIECE_REACH)),
+            static_cast<int>(std::floor(y + sh * (y0 + 1) - PIECE_REACH)),
+            static_cast<int>(std::ceil(x + sw * (x1 + 1) + PIECE_REACH)) + 1,
+            static_cast<int>(std::ceil(y + sh * (y1 + 1) + PIECE_REACH)) + 1};
 }
 
 // The whole frame: each board's column, the key help, the instructions while

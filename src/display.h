@@ -117,6 +117,9 @@ class Display {
     // The window pixels that what follows the mouse may touch; empty when
     // nothing follows it.
     Rect overlayNow() const;
+    // The window pixels of squares [x0, x1) x [y0, y1) of the right (true) or
+    // left board, grown by what the lines drawn there reach past them.
+    Rect squaresRect(bool right, int x0, int y0, int x1, int y1) const;
     // The squares of a board at (x, y) whose marks may touch the region.
     Rect squaresTouching(float x, float y, int columns, int rows) const;
     // Takes up a change of screen mode still under way.

@@ -94,9 +94,3 @@ void KeptPicture::drawBack() const {
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
-
-void KeptPicture::lose() {
-    texture = 0;
-    width = 0;
-    height = 0;
-}

@@ -28,8 +28,6 @@ class KeptPicture {
     void keep(Rect const& r);
     // Draws the whole picture over the back buffer, replacing what is there.
     void drawBack() const;
-    // Forgets the texture without deleting it: the context it lived in is gone.
-    void lose();
 
   private:
     unsigned texture = 0;
