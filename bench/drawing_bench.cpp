@@ -373,7 +373,7 @@ BENCHMARK(BM_KeptMemory)
     ->Args({100, 1599, 899})
     ->Args({100, 1920, 1080})
     ->Args({1000, 1920, 1080})
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Frame)
