@@ -107,7 +107,10 @@
 
     // --- touches on the canvas
 
-    var touch = null; // the one finger that plays: { id, clientX, clientY, timer, long, right }
+    // The one finger that plays: { id, clientX, clientY where it came down,
+    // timer of its long press, tap: lifting it clicks, right: it holds the
+    // right button }; null when none is down.
+    var touch = null;
 
     // The finger's touch among those of the event, or null.
     function ours(event) {
@@ -125,9 +128,10 @@
         lastY = p[1];
     }
 
-    // The finger has rested: the right button.
+    // The finger has rested: the right button. While the fleet is set it
+    // turns the ship at once (a right click); in play it holds the view.
     function longPress() {
-        touch.long = true;
+        touch.tap = false;
         if (call("bs_phase", []) === PLACING) {
             call("bs_mouse", [RIGHT, DOWN, lastX, lastY]);
             call("bs_mouse", [RIGHT, UP, lastX, lastY]);
@@ -138,17 +142,30 @@
         update();
     }
 
+    // The touch is no tap and no long press (a second finger, the browser
+    // took it over): a held right button is let go, lifting clicks nothing.
+    function spoil() {
+        window.clearTimeout(touch.timer);
+        touch.tap = false;
+        if (touch.right) {
+            touch.right = false;
+            call("bs_mouse", [RIGHT, UP, lastX, lastY]);
+        }
+    }
+
     canvas.addEventListener("touchstart", function (event) {
         event.preventDefault();
         touchWords = true;
-        if (touch !== null) {
-            return; // a second finger: one plays
+        if (touch === null) {
+            var t = event.changedTouches[0];
+            touch = { id: t.identifier, clientX: t.clientX, clientY: t.clientY, tap: true, right: false,
+                      timer: window.setTimeout(longPress, LONG_PRESS_MS) };
+            moveTo(t);
+            call("bs_motion", [lastX, lastY]);
         }
-        var t = event.changedTouches[0];
-        touch = { id: t.identifier, clientX: t.clientX, clientY: t.clientY, long: false, right: false,
-                  timer: window.setTimeout(longPress, LONG_PRESS_MS) };
-        moveTo(t);
-        call("bs_motion", [lastX, lastY]);
+        if (event.touches.length > 1) {
+            spoil();
+        }
         update();
     }, { passive: false });
 
@@ -158,7 +175,7 @@
         if (t === null) {
             return;
         }
-        if (!touch.long && Math.hypot(t.clientX - touch.clientX, t.clientY - touch.clientY) > LONG_PRESS_SLOP) {
+        if (Math.hypot(t.clientX - touch.clientX, t.clientY - touch.clientY) > LONG_PRESS_SLOP) {
             window.clearTimeout(touch.timer);
         }
         moveTo(t);
@@ -178,7 +195,7 @@
         moveTo(t);
         if (touch.right) {
             call("bs_mouse", [RIGHT, UP, lastX, lastY]);
-        } else if (!touch.long) {
+        } else if (touch.tap) {
             call("bs_motion", [lastX, lastY]);
             call("bs_mouse", [LEFT, DOWN, lastX, lastY]);
             call("bs_mouse", [LEFT, UP, lastX, lastY]);
@@ -187,17 +204,12 @@
         update();
     }, { passive: false });
 
-    // The browser took the touch over: no click; a held right button is let go.
     canvas.addEventListener("touchcancel", function (event) {
-        if (ours(event) === null) {
-            return;
+        if (ours(event) !== null) {
+            spoil();
+            touch = null;
+            update();
         }
-        window.clearTimeout(touch.timer);
-        if (touch.right) {
-            call("bs_mouse", [RIGHT, UP, lastX, lastY]);
-        }
-        touch = null;
-        update();
     }, { passive: false });
 
     canvas.addEventListener("mousemove", function (event) {
