@@ -12,7 +12,7 @@
 
 namespace {
 
-// What to call when the canvas must take the page's size again.
+// What to call when the canvas must take its box's size again.
 void (*windowedAgain)() = nullptr;
 
 // Whether the document shows something in full screen now.
@@ -21,7 +21,7 @@ bool isFullscreen() {
 }
 
 // After the page's size changed, or full screen began or ended: out of full
-// screen the canvas takes the page's size again.
+// screen the canvas takes its box's size again.
 void pageChanged(void*) {
     if (!isFullscreen() && windowedAgain != nullptr) {
         windowedAgain();

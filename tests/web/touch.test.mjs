@@ -306,6 +306,13 @@ describe("the page's buttons", () => {
         await page.frame();
         assert.equal(differences(await page.screenshot(), plain, box).length, 0, "and gone after");
 
+        // A key typed: the bar follows the phase it leads to.
+        await page.key("n");
+        await page.frame();
+        assert.equal(await phase(page), PLACING);
+        assert.notEqual(await button(page, "random"), null);
+        assert.equal(await button(page, "view"), null);
+
         await page.click(...(await button(page, "full")));
         await page.waitFor("!!document.fullscreenElement");
         await page.key("f");
