@@ -45,17 +45,13 @@
 
     var HELP = {
         touch: [
-            "Tap a square of your board to set the next ship there; long press or Turn to turn it; " +
-                "or Random fleet.",
-            "Tap a square of the enemy's board to fire. Long press or hold View to see where the computer " +
-                "is looking.",
+            "Tap your board to set the next ship; long press or Turn to turn it; or Random fleet.",
+            "Tap the enemy's board to fire; long press or hold View to see where the computer looks.",
             "The game is over: tap New game to play again.",
         ],
         mouse: [
-            "Click a square of your board to set the next ship there; right click or Turn to turn it; " +
-                "or Random fleet.",
-            "Click a square of the enemy's board to fire. Hold the right button or View to see where the " +
-                "computer is looking.",
+            "Click your board to set the next ship; right click or Turn to turn it; or Random fleet.",
+            "Click the enemy's board to fire; hold the right button or View to see where the computer looks.",
             "The game is over: click New game to play again.",
         ],
     };

@@ -146,7 +146,7 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
             const page = await start(site, W, H, "?8,8,1,1,1,1,1", true);
             assert.equal(await page.evaluate("getComputedStyle(canvas).touchAction"), "none");
             assert.equal(await phase(page), PLACING);
-            assert.match(await help(page), /^Tap a square of your board .* long press or Turn .* Random fleet/);
+            assert.match(await help(page), /^Tap your board .* long press or Turn .* Random fleet/);
             assert.notEqual(await button(page, "random"), null);
             assert.notEqual(await button(page, "turn"), null);
             assert.equal(await button(page, "view"), null);
@@ -177,7 +177,7 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
                 assert.equal(await filled(page, shot, 0, x, y), set === 1, `square ${x}, ${y}`);
             }
             assert.equal(await phase(page), SHOOTING, "the whole fleet is set");
-            assert.match(await help(page), /^Tap a square of the enemy's board to fire/);
+            assert.match(await help(page), /^Tap the enemy's board to fire; long press or hold View/);
 
             // Two fingers spread apart on the canvas (on a page that lets
             // them, the page zooms in fivefold): the page keeps its scale and place.
@@ -278,7 +278,8 @@ describe("the page's buttons", () => {
     it("work with a mouse on a narrow page: Turn, the view held, full screen, quit", async () => {
         const page = await start(site, 375, 667, "?8,8,1,1,1,1,1", false);
         const box = await canvasBox(page);
-        assert.match(await help(page), /^Click a square of your board .* right click or Turn/);
+        assert.match(await help(page), /^Click your board .* right click or Turn/);
+        await assertBarFits(page);
         // Turn, then a click: the carrier stands down the first column.
         await page.click(...(await button(page, "turn")));
         await page.click(...(await square(page, 0, 0, 0)));
@@ -289,7 +290,8 @@ describe("the page's buttons", () => {
         await page.click(...(await button(page, "random")));
         await page.frame();
         assert.equal(await phase(page), SHOOTING, "Random fleet sets the rest");
-        assert.match(await help(page), /^Click a square of the enemy's board .* right button or View/);
+        assert.match(await help(page), /^Click the enemy's board .* right button or View/);
+        await assertBarFits(page);
 
         // The view button holds the right button where the mouse last was
         // over the canvas: the outline there stays as it was.
