@@ -26,10 +26,10 @@
     var DOWN = 0;
     var UP = 1;
 
-    // The phases of src/page_controls.h.
+    // The phases of src/page_controls.h (the help lines below are in their
+    // order: placing, shooting, decided).
     var PLACING = 0;
     var SHOOTING = 1;
-    var DECIDED = 2;
     var STOPPED = 3;
 
     var canvas = document.getElementById("canvas");
