@@ -104,6 +104,15 @@ class Display {
     // The toolkit's new size of the window, brought within what OpenGL can draw.
     void windowResized(int w, int h);
     void resize(int w, int h);
+    // Sets the layout for a w x h window.
+    void layOut(int w, int h);
+    // Lays the window out again where the layout depends on the phase and it changed.
+    void followPhase();
+    // The layout's scale of texts and lines.
+    float scale() const;
+    // The parts of a fleet list, one a kind, and its lines as drawn.
+    static std::vector<std::string> listParts(std::string const& list);
+    std::vector<std::string> listLines(std::string const& list) const;
     void drawFrame();
     // Everything of the frame that touches the region, with the scissor on it
     // (the whole window: the whole frame).
@@ -182,6 +191,9 @@ class Display {
     int lastHeight;
     Rect region;      // where the frame being drawn may change pixels
     Rect marksRegion; // the squares of the board being drawn to mark
+    // The board being drawn: where it is and its squares, as the drawing
+    // operations use them.
+    Layout::Board drawn;
 };
 
 #endif

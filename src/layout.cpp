@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,12 +10,44 @@ float const HEADING_RISE = 31.0f;   // headings' baseline above the boards
 float const LIST_RISE = 13.0f;      // fleet lists' baseline above the boards
 float const HELP_DROP = 21.0f;      // the key help's baseline below the left board
 float const INSTRUCTIONS_AT = 1.1f; // board widths from the left board's edge
+// The message box side by side: its frame and panel around the text.
+float const BOX_FRAME_X = 100.0f;
+float const BOX_FRAME_TOP = 80.0f;
+float const BOX_FRAME_BOTTOM = 70.0f;
+float const BOX_PANEL_X = 60.0f;
+float const BOX_PANEL_TOP = 50.0f;
+float const BOX_PANEL_BOTTOM = 40.0f;
+float const BOX_BASELINE = 3.0f;
+
+// Stacked, times the scale: the margin kept from the window's edges, and the
+// gap between a board's texts and the board and between the two columns.
+float const MARGIN = 4.0f;
+float const GAP = 4.0f;
+int const LIST_LINES = 2;
+// Stacked, the message box's frame and panel beside its text, narrower than
+// side by side so that it fits a phone.
+float const NARROW_FRAME_X = 24.0f;
+float const NARROW_PANEL_X = 12.0f;
+// The other board's square is at least this share of the played one's.
+float const LEAST_SHARE = 1.0f / 3.0f;
+// Side by side squares smaller than this (times the scale) are too small to
+// keep the desktop's arrangement where stacking gives bigger ones.
+float const USEFUL_SQUARE = 20.0f;
+
+// The board's squares and paddings from its outer size.
+void setSquares(Layout::Board& b, int columns, int rows) {
+    b.squareWidth = b.fieldWidth / static_cast<float>(columns + 1);
+    b.squareHeight = b.fieldHeight / static_cast<float>(rows + 1);
+    b.paddingX = b.squareWidth / 8;
+    b.paddingY = b.squareHeight / 8;
+}
 
 } // namespace
 
-Layout Layout::of(int w, int h, int columns, int rows) {
+Layout Layout::of(int w, int h, int columns, int rows, int scale) {
     float const c1 = static_cast<float>(columns + 1);
     float const r1 = static_cast<float>(rows + 1);
+    float const k = static_cast<float>(scale);
     Layout l;
     l.width = static_cast<float>(w);
     l.height = static_cast<float>(h);
@@ -23,8 +56,8 @@ Layout Layout::of(int w, int h, int columns, int rows) {
     l.left = (l.width - 2 * l.fieldWidth) / 3;
     l.spacing = l.left;
     l.top = (l.height - l.fieldHeight) / 2;
-    if (l.top < MIN_TOP) {
-        l.top = MIN_TOP;
+    if (l.top < MIN_TOP * k) {
+        l.top = MIN_TOP * k;
         l.fieldHeight = l.height - 2 * l.top;
         l.fieldWidth = l.fieldHeight / r1 * c1;
         l.left = (l.width - (2 * l.fieldWidth + l.spacing)) / 2;
@@ -36,29 +69,165 @@ Layout Layout::of(int w, int h, int columns, int rows) {
 
     l.rightLeft = l.left + l.fieldWidth + l.spacing;
     l.textIndent = l.squareWidth / 4;
-    l.headingY = l.top - HEADING_RISE;
-    l.listY = l.top - LIST_RISE;
-    l.helpY = l.top + l.fieldHeight + HELP_DROP;
+    l.headingY = l.top - HEADING_RISE * k;
+    l.listY = l.top - LIST_RISE * k;
+    l.helpY = l.top + l.fieldHeight + HELP_DROP * k;
     l.instructionsX = l.left + INSTRUCTIONS_AT * l.fieldWidth;
     l.instructionsY = l.top + l.fieldHeight / 4;
+
+    for (Board* b : {&l.own, &l.enemy}) {
+        b->left = b == &l.own ? l.left : l.rightLeft;
+        b->top = l.top;
+        b->fieldWidth = l.fieldWidth;
+        b->fieldHeight = l.fieldHeight;
+        b->squareWidth = l.squareWidth;
+        b->squareHeight = l.squareHeight;
+        b->paddingX = l.paddingX;
+        b->paddingY = l.paddingY;
+        b->textX = b->left + l.textIndent;
+        b->headingY = l.headingY;
+        b->listY = l.listY;
+    }
+    l.scale = scale;
+    l.textRight = l.width;
+    l.boxFrameX = BOX_FRAME_X * k;
+    l.boxFrameTop = BOX_FRAME_TOP * k;
+    l.boxFrameBottom = BOX_FRAME_BOTTOM * k;
+    l.boxPanelX = BOX_PANEL_X * k;
+    l.boxPanelTop = BOX_PANEL_TOP * k;
+    l.boxPanelBottom = BOX_PANEL_BOTTOM * k;
+    l.boxBaseline = BOX_BASELINE * k;
     return l;
 }
 
+// Top to bottom: a column for the board played on (its heading, its list,
+// the board), then, once ready, the same for the person's own board; the
+// whole centred vertically, each board centred across.
+Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool ready) {
+    float const c1 = static_cast<float>(columns + 1);
+    float const r1 = static_cast<float>(rows + 1);
+    float const k = static_cast<float>(scale);
+    float const margin = MARGIN * k;
+    float const gap = GAP * k;
+    float const texts = LINE_STEP * k * (1 + LIST_LINES);
+    Layout l = of(w, h, columns, rows, scale);
+    l.isStacked = true;
+    l.ready = ready;
+    l.keyHelp = false;
+    l.listLines = LIST_LINES;
+    l.boxFrameX = NARROW_FRAME_X * k;
+    l.boxPanelX = NARROW_PANEL_X * k;
+
+    // Whole pixels a square, so that the grid's lines are evenly spaced.
+    int const columnsShown = ready ? 2 : 1;
+    float const across = std::max(l.width - 2 * margin, 0.0f) / c1;
+    float const down =
+        std::max(l.height - 2 * margin - columnsShown * (texts + gap) - (columnsShown - 1) * gap,
+                 0.0f) /
+        r1;
+    float big = std::floor(std::min(across, ready ? down / (1 + LEAST_SHARE) : down));
+    float small = ready ? std::floor(std::min(down - big, big)) : 0.0f;
+    big = std::max(big, 0.0f);
+    small = std::max(small, 0.0f);
+
+    Board& played = ready ? l.enemy : l.own;
+    Board& other = ready ? l.own : l.enemy;
+    played.fieldWidth = big * c1;
+    played.fieldHeight = big * r1;
+    other.fieldWidth = (ready ? small : big) * c1;
+    other.fieldHeight = (ready ? small : big) * r1;
+    setSquares(played, columns, rows);
+    setSquares(other, columns, rows);
+
+    float const used = columnsShown * (texts + gap) + (columnsShown - 1) * gap +
+                       played.fieldHeight + (ready ? other.fieldHeight : 0.0f);
+    float y = std::floor(std::max((l.height - used) / 2, margin));
+    float const textX = std::floor(std::max((l.width - played.fieldWidth) / 2, margin));
+    l.textRight = l.width - margin;
+    auto column = [&](Board& b) {
+        b.left = std::floor((l.width - b.fieldWidth) / 2);
+        b.textX = textX;
+        b.headingY = y + TEXT_ASCENT * k;
+        b.listY = b.headingY + LINE_STEP * k;
+        b.top = y + texts + gap;
+        y = b.top + b.fieldHeight + gap;
+    };
+    column(played);
+    if (ready) {
+        column(other);
+    } else {
+        // Not shown while placing: where it will be is of no matter.
+        other.left = played.left;
+        other.top = played.top;
+        other.textX = played.textX;
+        other.headingY = played.headingY;
+        other.listY = played.listY;
+    }
+
+    // The side-by-side names tell of the person's own board.
+    l.fieldWidth = l.own.fieldWidth;
+    l.fieldHeight = l.own.fieldHeight;
+    l.left = l.own.left;
+    l.top = l.own.top;
+    l.spacing = 0;
+    l.squareWidth = l.own.squareWidth;
+    l.squareHeight = l.own.squareHeight;
+    l.paddingX = l.own.paddingX;
+    l.paddingY = l.own.paddingY;
+    l.rightLeft = l.enemy.left;
+    l.textIndent = l.own.textX - l.own.left;
+    l.headingY = l.own.headingY;
+    l.listY = l.own.listY;
+    l.helpY = l.own.top + l.own.fieldHeight;
+    l.instructionsX = l.own.textX;
+    l.instructionsY = l.own.top;
+    return l;
+}
+
+bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale) {
+    float const side = of(w, h, columns, rows, scale).squareWidth;
+    float const above = stacked(w, h, columns, rows, scale, true).enemy.squareWidth;
+    return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side;
+}
+
+Layout::Board const& Layout::board(bool right) const {
+    return right ? enemy : own;
+}
+
 float Layout::boardLeft(bool right) const {
-    return right ? rightLeft : left;
+    return board(right).left;
+}
+
+float Layout::boardTop(bool right) const {
+    return board(right).top;
 }
 
 Coord Layout::squareAt(int x, int y, bool right, int columns, int rows) const {
-    float const ox = boardLeft(right);
-    float const cw = fieldWidth / (columns + 1);
-    float const ch = fieldHeight / (rows + 1);
+    Board const& b = board(right);
+    float const cw = b.fieldWidth / (columns + 1);
+    float const ch = b.fieldHeight / (rows + 1);
     if (!(cw > 0.0f) || !(ch > 0.0f)) {
         return Coord();
     }
-    double const column = std::floor((x - ox) / cw) - 1.0;
-    double const row = std::floor((y - top) / ch) - 1.0;
+    double const column = std::floor((x - b.left) / cw) - 1.0;
+    double const row = std::floor((y - b.top) / ch) - 1.0;
     if (column < 0.0 || row < 0.0 || column >= columns || row >= rows) {
         return Coord();
     }
     return Coord(static_cast<int>(column), static_cast<int>(row));
+}
+
+// Whole pixel rows: a baseline between two rows puts the glyphs' rows up to
+// one further down.
+Layout::Box Layout::textBox(float x, float y, float width) const {
+    float const k = static_cast<float>(scale);
+    return {std::floor(x), std::floor(y) - TEXT_ASCENT * k, std::ceil(x + width),
+            std::ceil(y) + TEXT_DESCENT * k};
+}
+
+bool Layout::fits(float widest) const {
+    Board const& played = board(ready || !isStacked);
+    float const least = LEAST_SQUARE * static_cast<float>(scale);
+    bool const squares = played.squareWidth >= least && played.squareHeight >= least;
+    return squares && (!isStacked || played.textX + widest <= textRight);
 }

@@ -53,8 +53,41 @@ void Platform::afterWindow(void (*onWindowedAgain)()) {
                                              onFullscreenChange);
 }
 
+// The canvas's box on the page (which may leave room beside it for more of
+// the page) in the screen's own pixels: the drawing buffer takes that size,
+// so that the browser shows it pixel for pixel.
 Platform::Size Platform::screen() {
-    return {EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; })};
+    int const w = EM_ASM_INT({
+        var box = Module["canvas"].getBoundingClientRect();
+        return Math.max(1, Math.round(box.width * (window.devicePixelRatio || 1)));
+    });
+    int const h = EM_ASM_INT({
+        var box = Module["canvas"].getBoundingClientRect();
+        return Math.max(1, Math.round(box.height * (window.devicePixelRatio || 1)));
+    });
+    return {w, h};
+}
+
+// The whole part of the device pixel ratio: glyphs stay crisp, each of the
+// font's pixels a square of whole pixels.
+int Platform::pixelScale() {
+    return EM_ASM_INT({ return Math.max(1, Math.floor(window.devicePixelRatio || 1)); });
+}
+
+bool Platform::mayStackBoards() {
+    return true;
+}
+
+// The page's note over the canvas, shown while the boards do not fit.
+void Platform::boardsFit(bool fit) {
+    EM_ASM(
+        {
+            var note = document.getElementById("small");
+            if (note) {
+                note.hidden = $0 != 0;
+            }
+        },
+        fit ? 1 : 0);
 }
 
 bool Platform::windowFillsScreen() {
