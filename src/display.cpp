@@ -278,7 +278,7 @@ void Display::layOut(int w, int h) {
     }
     for (Player const* p : {game->player0, game->player1}) {
         for (int const mode : {Player::LIST_TO_SET, Player::LIST_AFLOAT}) {
-            for (std::string const& part : listParts(p->getShipsCount(mode))) {
+            for (std::string const& part : Layout::listParts(p->getShipsCount(mode))) {
                 widest = std::max(widest, Glyphs::width(Glyphs::SMALL, part.c_str()));
             }
         }
@@ -296,41 +296,6 @@ void Display::followPhase() {
 
 float Display::scale() const {
     return static_cast<float>(layout.scale);
-}
-
-// A fleet list's parts, one a kind, each but the last with the ", " after it.
-std::vector<std::string> Display::listParts(std::string const& list) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (from < list.size()) {
-        std::size_t const comma = list.find(", ", from);
-        std::size_t const end = comma == std::string::npos ? list.size() : comma + 2;
-        parts.push_back(list.substr(from, end - from));
-        from = end;
-    }
-    return parts;
-}
-
-// Side by side a fleet list is one line, however long. Stacked it is broken
-// after a kind's comma wherever the next kind would run past the texts' end,
-// into at most the layout's lines: the last takes what is left.
-std::vector<std::string> Display::listLines(std::string const& list) const {
-    if (!layout.isStacked) {
-        return {list};
-    }
-    float const room = layout.textRight - drawn.textX;
-    std::vector<std::string> lines(1);
-    for (std::string const& part : listParts(list)) {
-        std::string const longer = lines.back() + part;
-        float const w = static_cast<float>(Glyphs::width(Glyphs::SMALL, longer.c_str())) * scale();
-        if (w > room && !lines.back().empty() &&
-            static_cast<int>(lines.size()) < layout.listLines) {
-            lines.push_back(part);
-        } else {
-            lines.back() = longer;
-        }
-    }
-    return lines;
 }
 
 void Display::onDisplay() {
@@ -398,7 +363,7 @@ bool Display::changedRegions(Scene const& was, Scene const& now, std::vector<Rec
     if (was.ownList != now.ownList || was.enemyList != now.enemyList) {
         // The lists' lines, across the window.
         float const k = scale();
-        float const lines = (layout.listLines - 1) * Layout::LINE_STEP * k;
+        float const lines = (layout.listLineCount - 1) * Layout::LINE_STEP * k;
         for (bool const right : {false, true}) {
             float const y = layout.board(right).listY;
             out.push_back({0, static_cast<int>(std::floor(y - LIST_REACH_UP * k)), now.width,
@@ -604,7 +569,7 @@ void Display::drawBoard(bool right, char const* heading, std::string const& list
     float const y = drawn.top;
     renderText(drawn.textX, drawn.headingY, heading, HEADING.r, HEADING.g, HEADING.b, HEADING.a);
     float listY = drawn.listY;
-    for (std::string const& line : listLines(list)) {
+    for (std::string const& line : layout.listLines(list, right)) {
         renderText(drawn.textX, listY, line.c_str(), LIST.r, LIST.g, LIST.b, LIST.a);
         listY += Layout::LINE_STEP * scale();
     }

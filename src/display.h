@@ -110,9 +110,6 @@ class Display {
     void followPhase();
     // The layout's scale of texts and lines.
     float scale() const;
-    // The parts of a fleet list, one a kind, and its lines as drawn.
-    static std::vector<std::string> listParts(std::string const& list);
-    std::vector<std::string> listLines(std::string const& list) const;
     void drawFrame();
     // Everything of the frame that touches the region, with the scissor on it
     // (the whole window: the whole frame).

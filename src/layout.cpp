@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glyphs.h"
+
 namespace {
 
 float const MIN_TOP = 30.0f;        // the boards' least distance from the top and bottom
@@ -114,7 +116,7 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
     l.isStacked = true;
     l.ready = ready;
     l.keyHelp = false;
-    l.listLines = LIST_LINES;
+    l.listLineCount = LIST_LINES;
     l.boxFrameX = NARROW_FRAME_X * k;
     l.boxPanelX = NARROW_PANEL_X * k;
 
@@ -187,7 +189,8 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
 bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale) {
     float const side = of(w, h, columns, rows, scale).squareWidth;
     float const above = stacked(w, h, columns, rows, scale, true).enemy.squareWidth;
-    return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side;
+    return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side &&
+           above >= 1;
 }
 
 Layout::Board const& Layout::board(bool right) const {
@@ -230,4 +233,51 @@ bool Layout::fits(float widest) const {
     float const least = LEAST_SQUARE * static_cast<float>(scale);
     bool const squares = played.squareWidth >= least && played.squareHeight >= least;
     return squares && (!isStacked || played.textX + widest <= textRight);
+}
+
+std::vector<std::string> Layout::listParts(std::string const& list) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from < list.size()) {
+        std::size_t const comma = list.find(", ", from);
+        std::size_t const end = comma == std::string::npos ? list.size() : comma + 2;
+        parts.push_back(list.substr(from, end - from));
+        from = end;
+    }
+    return parts;
+}
+
+std::vector<std::string> Layout::listLines(std::string const& list, bool right) const {
+    if (!isStacked) {
+        return {list};
+    }
+    float const room = textRight - board(right).textX;
+    std::vector<std::string> lines(1);
+    for (std::string const& part : listParts(list)) {
+        std::string const longer = lines.back() + part;
+        float const w = static_cast<float>(Glyphs::width(Glyphs::SMALL, longer.c_str()) * scale);
+        if (w > room && !lines.back().empty() && static_cast<int>(lines.size()) < listLineCount) {
+            lines.push_back(part);
+        } else {
+            lines.back() = longer;
+        }
+    }
+    return lines;
+}
+
+Layout::Box Layout::textBox(float x, float y, char const* text) const {
+    return textBox(x, y, static_cast<float>(Glyphs::width(Glyphs::SMALL, text) * scale));
+}
+
+std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
+                                             std::string const& list) const {
+    Board const& b = board(right);
+    std::vector<Box> boxes = {textBox(b.textX, b.headingY, heading)};
+    float y = b.listY;
+    for (std::string const& line : listLines(list, right)) {
+        boxes.push_back(textBox(b.textX, y, line.c_str()));
+        y += LINE_STEP * static_cast<float>(scale);
+    }
+    boxes.push_back({b.left, b.top, b.left + b.fieldWidth, b.top + b.fieldHeight});
+    return boxes;
 }

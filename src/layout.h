@@ -1,6 +1,9 @@
 #ifndef BATTLESHIPS_LAYOUT_H
 #define BATTLESHIPS_LAYOUT_H
 
+#include <string>
+#include <vector>
+
 #include "coord.h"
 
 // Where the window puts everything, for a client area of some size and a
@@ -58,7 +61,7 @@ struct Layout {
     int scale = 1;          // texts and lines are drawn this many times their size
     bool isStacked = false; // the boards one above the other
     bool ready = false;     // stacked: laid out for shooting (else for placing)
-    int listLines = 1;      // lines a fleet list may take, LINE_STEP * scale apart
+    int listLineCount = 1;  // lines a fleet list may take, LINE_STEP * scale apart
     float textRight = 0;    // stacked: where the texts must end
     bool keyHelp = true;    // the key help and the placing instructions are drawn
     float boxFrameX = 0;    // the message box's frame around its text
@@ -119,6 +122,19 @@ struct Layout {
     // The pixels a line of the small font, `width` pixels wide as drawn,
     // covers with its baseline starting at (x, y).
     Box textBox(float x, float y, float width) const;
+    // A fleet list's parts, one a kind, each but the last with the ", " after it.
+    static std::vector<std::string> listParts(std::string const& list);
+    // The lines a board's fleet list is drawn in. Side by side one, however
+    // long. Stacked, it is broken after a kind's comma wherever the next kind
+    // would run past textRight, into at most listLineCount lines: the last takes
+    // what is left.
+    std::vector<std::string> listLines(std::string const& list, bool right) const;
+    // The pixels a line of the small font covers as drawn.
+    Box textBox(float x, float y, char const* text) const;
+    // What a board's column covers as drawn: its heading, each line of its
+    // fleet list, and the board itself.
+    std::vector<Box> columnBoxes(bool right, char const* heading, std::string const& list) const;
+
     // Whether the boards fit the window: the squares of the board played on
     // are at least LEAST_SQUARE (times the scale) and, stacked, a text of
     // `widest` pixels (the widest heading or part of a list that cannot be
