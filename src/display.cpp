@@ -263,27 +263,28 @@ void Display::layOut(int w, int h) {
     int const columns = player->ownField->width;
     int const rows = player->ownField->height;
     int const k = std::max(Platform::pixelScale(), 1);
-    if (Platform::mayStackBoards() && Layout::stackedSuits(w, h, columns, rows, k)) {
-        layout = Layout::stacked(w, h, columns, rows, k, player->isReady());
+    // The widest text that cannot be broken: a heading, or one kind's part
+    // of a fleet list.
+    int most = 0;
+    for (char const* heading : {"Ships to set:", "Remaining ships:", "Ships to destroy:"}) {
+        most = std::max(most, Glyphs::width(Glyphs::SMALL, heading));
+    }
+    for (Player const* p : {game->player0, game->player1}) {
+        for (int const mode : {Player::LIST_TO_SET, Player::LIST_AFLOAT}) {
+            for (std::string const& part : Layout::listParts(p->getShipsCount(mode))) {
+                most = std::max(most, Glyphs::width(Glyphs::SMALL, part.c_str()));
+            }
+        }
+    }
+    float const widest = static_cast<float>(most * k);
+    if (Platform::mayStackBoards() && Layout::stackedSuits(w, h, columns, rows, k, widest)) {
+        layout = Layout::stacked(w, h, columns, rows, k, player->isReady(), widest);
     } else {
         layout = Layout::of(w, h, columns, rows, k);
     }
     drawn = layout.own;
     renderer.setScale(layout.scale);
-    // The widest text that cannot be broken: a heading, or one kind's part
-    // of a fleet list.
-    int widest = 0;
-    for (char const* heading : {"Ships to set:", "Remaining ships:", "Ships to destroy:"}) {
-        widest = std::max(widest, Glyphs::width(Glyphs::SMALL, heading));
-    }
-    for (Player const* p : {game->player0, game->player1}) {
-        for (int const mode : {Player::LIST_TO_SET, Player::LIST_AFLOAT}) {
-            for (std::string const& part : Layout::listParts(p->getShipsCount(mode))) {
-                widest = std::max(widest, Glyphs::width(Glyphs::SMALL, part.c_str()));
-            }
-        }
-    }
-    Platform::boardsFit(layout.fits(static_cast<float>(widest * k)));
+    Platform::boardsFit(layout.fits(widest));
 }
 
 // Stacked, the board played on is the person's own while placing and the
@@ -363,9 +364,10 @@ bool Display::changedRegions(Scene const& was, Scene const& now, std::vector<Rec
     if (was.ownList != now.ownList || was.enemyList != now.enemyList) {
         // The lists' lines, across the window.
         float const k = scale();
-        float const lines = (layout.listLineCount - 1) * Layout::LINE_STEP * k;
         for (bool const right : {false, true}) {
-            float const y = layout.board(right).listY;
+            Layout::Board const& b = layout.board(right);
+            float const y = b.listY;
+            float const lines = static_cast<float>(b.listLines - 1) * Layout::LINE_STEP * k;
             out.push_back({0, static_cast<int>(std::floor(y - LIST_REACH_UP * k)), now.width,
                            static_cast<int>(std::ceil(y + lines + LIST_REACH_DOWN * k))});
             if (!layout.isStacked) {

@@ -26,6 +26,8 @@ float const BOX_BASELINE = 3.0f;
 float const MARGIN = 4.0f;
 float const GAP = 4.0f;
 int const LIST_LINES = 2;
+// A fleet list beside its board: a line for each kind of ship it may list.
+int const LIST_PARTS = 4;
 // Stacked, the message box's frame and panel beside its text, narrower than
 // side by side so that it fits a phone.
 float const NARROW_FRAME_X = 24.0f;
@@ -87,11 +89,12 @@ Layout Layout::of(int w, int h, int columns, int rows, int scale) {
         b->paddingX = l.paddingX;
         b->paddingY = l.paddingY;
         b->textX = b->left + l.textIndent;
+        b->textRight = l.width;
         b->headingY = l.headingY;
         b->listY = l.listY;
+        b->listLines = 1;
     }
     l.scale = scale;
-    l.textRight = l.width;
     l.boxFrameX = BOX_FRAME_X * k;
     l.boxFrameTop = BOX_FRAME_TOP * k;
     l.boxFrameBottom = BOX_FRAME_BOTTOM * k;
@@ -103,34 +106,51 @@ Layout Layout::of(int w, int h, int columns, int rows, int scale) {
 }
 
 // Top to bottom: a column for the board played on (its heading, its list,
-// the board), then, once ready, the same for the person's own board; the
-// whole centred vertically, each board centred across.
-Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool ready) {
+// the board), then, once ready, the person's own board, with its heading and
+// list above it or beside it; the whole centred vertically, each board with
+// what is beside it centred across.
+Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest) {
     float const c1 = static_cast<float>(columns + 1);
     float const r1 = static_cast<float>(rows + 1);
     float const k = static_cast<float>(scale);
     float const margin = MARGIN * k;
     float const gap = GAP * k;
-    float const texts = LINE_STEP * k * (1 + LIST_LINES);
+    float const line = LINE_STEP * k;
+    float const texts = line * (1 + LIST_LINES);
+    float const besideTexts = line * (1 + LIST_PARTS);
     Layout l = of(w, h, columns, rows, scale);
     l.isStacked = true;
     l.ready = ready;
     l.keyHelp = false;
-    l.listLineCount = LIST_LINES;
     l.boxFrameX = NARROW_FRAME_X * k;
     l.boxPanelX = NARROW_PANEL_X * k;
 
     // Whole pixels a square, so that the grid's lines are evenly spaced.
-    int const columnsShown = ready ? 2 : 1;
     float const across = std::max(l.width - 2 * margin, 0.0f) / c1;
-    float const down =
-        std::max(l.height - 2 * margin - columnsShown * (texts + gap) - (columnsShown - 1) * gap,
-                 0.0f) /
-        r1;
-    float big = std::floor(std::min(across, ready ? down / (1 + LEAST_SHARE) : down));
-    float small = ready ? std::floor(std::min(down - big, big)) : 0.0f;
-    big = std::max(big, 0.0f);
-    small = std::max(small, 0.0f);
+    auto room = [&](float taken) { return std::max(l.height - 2 * margin - taken, 0.0f) / r1; };
+    auto whole = [](float v) { return std::max(std::floor(v), 0.0f); };
+    float big = 0;
+    float small = 0;
+    bool beside = false;
+    if (!ready) {
+        big = whole(std::min(across, room(texts + gap)));
+    } else {
+        // The own board's texts above it,
+        float const down = room(2 * (texts + gap) + gap);
+        big = whole(std::min(across, down / (1 + LEAST_SHARE)));
+        small = whole(std::min(down - big, big));
+        // or beside it, where its squares come out bigger.
+        float const downBeside = room(texts + 2 * gap);
+        float const acrossBeside = std::max(l.width - 2 * margin - gap - widest, 0.0f) / c1;
+        float const bigBeside = whole(std::min(across, downBeside / (1 + LEAST_SHARE)));
+        float const smallBeside =
+            whole(std::min({downBeside - bigBeside, bigBeside, acrossBeside}));
+        if (bigBeside >= big && smallBeside > small && smallBeside * r1 >= besideTexts) {
+            big = bigBeside;
+            small = smallBeside;
+            beside = true;
+        }
+    }
 
     Board& played = ready ? l.enemy : l.own;
     Board& other = ready ? l.own : l.enemy;
@@ -141,29 +161,42 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
     setSquares(played, columns, rows);
     setSquares(other, columns, rows);
 
-    float const used = columnsShown * (texts + gap) + (columnsShown - 1) * gap +
-                       played.fieldHeight + (ready ? other.fieldHeight : 0.0f);
+    float const used = texts + gap + played.fieldHeight +
+                       (ready ? gap + other.fieldHeight + (beside ? 0 : texts + gap) : 0);
     float y = std::floor(std::max((l.height - used) / 2, margin));
     float const textX = std::floor(std::max((l.width - played.fieldWidth) / 2, margin));
-    l.textRight = l.width - margin;
-    auto column = [&](Board& b) {
+    // A board under its texts.
+    auto under = [&](Board& b) {
         b.left = std::floor((l.width - b.fieldWidth) / 2);
         b.textX = textX;
+        b.textRight = l.width - margin;
         b.headingY = y + TEXT_ASCENT * k;
-        b.listY = b.headingY + LINE_STEP * k;
+        b.listY = b.headingY + line;
+        b.listLines = LIST_LINES;
         b.top = y + texts + gap;
         y = b.top + b.fieldHeight + gap;
     };
-    column(played);
-    if (ready) {
-        column(other);
+    under(played);
+    if (ready && beside) {
+        // The board and its texts side by side, centred as a pair.
+        other.left = std::floor(std::max((l.width - other.fieldWidth - gap - widest) / 2, margin));
+        other.top = y;
+        other.textX = other.left + other.fieldWidth + gap;
+        other.textRight = l.width - margin;
+        other.headingY = y + TEXT_ASCENT * k;
+        other.listY = other.headingY + line;
+        other.listLines = LIST_PARTS;
+    } else if (ready) {
+        under(other);
     } else {
         // Not shown while placing: where it will be is of no matter.
         other.left = played.left;
         other.top = played.top;
         other.textX = played.textX;
+        other.textRight = played.textRight;
         other.headingY = played.headingY;
         other.listY = played.listY;
+        other.listLines = played.listLines;
     }
 
     // The side-by-side names tell of the person's own board.
@@ -186,9 +219,9 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
     return l;
 }
 
-bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale) {
+bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale, float widest) {
     float const side = of(w, h, columns, rows, scale).squareWidth;
-    float const above = stacked(w, h, columns, rows, scale, true).enemy.squareWidth;
+    float const above = stacked(w, h, columns, rows, scale, true, widest).enemy.squareWidth;
     return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side &&
            above >= 1;
 }
@@ -232,7 +265,8 @@ bool Layout::fits(float widest) const {
     Board const& played = board(ready || !isStacked);
     float const least = LEAST_SQUARE * static_cast<float>(scale);
     bool const squares = played.squareWidth >= least && played.squareHeight >= least;
-    return squares && (!isStacked || played.textX + widest <= textRight);
+    auto texts = [widest](Board const& b) { return b.textX + widest <= b.textRight; };
+    return squares && (!isStacked || (texts(played) && (!ready || texts(board(false)))));
 }
 
 std::vector<std::string> Layout::listParts(std::string const& list) {
@@ -251,12 +285,13 @@ std::vector<std::string> Layout::listLines(std::string const& list, bool right) 
     if (!isStacked) {
         return {list};
     }
-    float const room = textRight - board(right).textX;
+    Board const& b = board(right);
+    float const room = b.textRight - b.textX;
     std::vector<std::string> lines(1);
     for (std::string const& part : listParts(list)) {
         std::string const longer = lines.back() + part;
         float const w = static_cast<float>(Glyphs::width(Glyphs::SMALL, longer.c_str()) * scale);
-        if (w > room && !lines.back().empty() && static_cast<int>(lines.size()) < listLineCount) {
+        if (w > room && !lines.back().empty() && static_cast<int>(lines.size()) < b.listLines) {
             lines.push_back(part);
         } else {
             lines.back() = longer;

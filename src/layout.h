@@ -48,9 +48,11 @@ struct Layout {
         float squareHeight = 0;
         float paddingX = 0;
         float paddingY = 0;
-        float textX = 0;    // where its heading and list start
-        float headingY = 0; // their baselines
-        float listY = 0;    // the list's first line
+        float textX = 0;     // where its heading and list start
+        float textRight = 0; // and where they must end
+        float headingY = 0;  // their baselines
+        float listY = 0;     // the list's first line
+        int listLines = 1;   // lines the list may take, LINE_STEP * scale apart
     };
     // The person's own board (the left one side by side) and the picture of
     // the computer's (the right one).
@@ -61,8 +63,6 @@ struct Layout {
     int scale = 1;          // texts and lines are drawn this many times their size
     bool isStacked = false; // the boards one above the other
     bool ready = false;     // stacked: laid out for shooting (else for placing)
-    int listLineCount = 1;  // lines a fleet list may take, LINE_STEP * scale apart
-    float textRight = 0;    // stacked: where the texts must end
     bool keyHelp = true;    // the key help and the placing instructions are drawn
     float boxFrameX = 0;    // the message box's frame around its text
     float boxFrameTop = 0;  // above the window's middle
@@ -91,17 +91,19 @@ struct Layout {
     static Layout of(int w, int h, int columns, int rows, int scale = 1);
     // The boards one above the other, for a narrow or portrait screen: the
     // board played on (the person's own while placing, the picture of the
-    // computer's once `ready`) on top, as wide as the window allows in whole
-    // pixels a square, leaving the other at least a third of its square; each
-    // board under its heading and a fleet list of two lines, all within a
-    // margin of the window's edges and centred in it. No key help and no
-    // instructions: the page says what to do.
-    static Layout stacked(int w, int h, int columns, int rows, int scale, bool ready);
+    // computer's once `ready`) on top, under its heading and a fleet list of
+    // two lines, as wide as the window allows in whole pixels a square; below
+    // it the other board, which keeps at least a third of that square, with
+    // its heading and list beside it where that leaves it bigger squares
+    // (`widest`: the widest text that cannot be broken, as drawn), else above
+    // it. All within a margin of the window's edges, centred in it. No key
+    // help and no instructions: the page says what to do.
+    static Layout stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest);
     // Whether the stacked variant suits a w x h client area better than the
     // desktop's: the area is portrait, or too narrow for side-by-side squares
     // of 20 pixels (times the scale), and the board played on gets bigger
     // squares stacked.
-    static bool stackedSuits(int w, int h, int columns, int rows, int scale);
+    static bool stackedSuits(int w, int h, int columns, int rows, int scale, float widest);
 
     // The board on the right (true) side by side, that is the picture of the
     // computer's board, or the person's own.
@@ -126,8 +128,8 @@ struct Layout {
     static std::vector<std::string> listParts(std::string const& list);
     // The lines a board's fleet list is drawn in. Side by side one, however
     // long. Stacked, it is broken after a kind's comma wherever the next kind
-    // would run past textRight, into at most listLineCount lines: the last takes
-    // what is left.
+    // would run past the board's textRight, into at most its listLines lines:
+    // the last takes what is left.
     std::vector<std::string> listLines(std::string const& list, bool right) const;
     // The pixels a line of the small font covers as drawn.
     Box textBox(float x, float y, char const* text) const;
@@ -138,7 +140,7 @@ struct Layout {
     // Whether the boards fit the window: the squares of the board played on
     // are at least LEAST_SQUARE (times the scale) and, stacked, a text of
     // `widest` pixels (the widest heading or part of a list that cannot be
-    // broken) fits between the texts' start and textRight.
+    // broken) fits between each board's textX and textRight.
     bool fits(float widest) const;
 };
 

@@ -177,11 +177,13 @@ float widestText(int scale) {
 // the device pixel ratio, and the ratio's whole part.
 struct Screen {
     int w, h, scale;
+    bool roomy = false; // two-digit row labels fit in every square
 };
 // Phones and tablets upright, at ratios 1, 2 and 3, and a square window.
-Screen const UPRIGHT[] = {{375, 667, 1},  {750, 1334, 2},  {1125, 2001, 3}, {320, 568, 1},
-                          {640, 1136, 2}, {414, 896, 1},   {1242, 2688, 3}, {360, 640, 1},
-                          {768, 1024, 1}, {1536, 2048, 2}, {375, 611, 1},   {600, 600, 1}};
+Screen const UPRIGHT[] = {{375, 667, 1, true},   {750, 1334, 2, true}, {1125, 2001, 3, true},
+                          {320, 568, 1},         {640, 1136, 2},       {414, 896, 1, true},
+                          {1242, 2688, 3, true}, {360, 640, 1, true},  {768, 1024, 1, true},
+                          {1536, 2048, 2, true}, {375, 611, 1},        {600, 600, 1}};
 
 bool overlap(Layout::Box const& a, Layout::Box const& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -220,11 +222,15 @@ TEST(LayoutStacked, TextReachIsTheFonts) {
 TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
     for (Screen const& s : UPRIGHT) {
         for (bool ready : {false, true}) {
-            Layout const l = Layout::stacked(s.w, s.h, 14, 14, s.scale, ready);
+            Layout const l = Layout::stacked(s.w, s.h, 14, 14, s.scale, ready, widestText(s.scale));
             ASSERT_TRUE(l.fits(widestText(s.scale))) << s.w << " x " << s.h;
+            // The row labels, up to "14", fit their cells where there is room.
+            float const label = static_cast<float>(Glyphs::width(Glyphs::SMALL, "14") * s.scale);
             for (Layout::Board const* b : {&l.own, &l.enemy}) {
                 EXPECT_EQ(b->squareWidth, b->squareHeight);
                 EXPECT_EQ(b->squareWidth, std::floor(b->squareWidth));
+                EXPECT_TRUE(!s.roomy || b->squareWidth >= label)
+                    << s.w << " x " << s.h << (ready ? " shooting" : "");
             }
             for (std::string const& list : LISTS) {
                 SCOPED_TRACE(testing::Message()
@@ -258,19 +264,22 @@ TEST(LayoutStacked, SquareSizes) {
         float played, other; // squares in the window's pixels, shooting
     };
     // 375 x 667: 367 pixels across the margins make 15 squares of 24; the
-    // height left, 551 less the 360 of the played board, makes 15 of 12.
+    // height left beside the own board's texts, 603 less the 360 of the
+    // played board, makes 15 of 16.
     Case const cases[] = {
-        {{375, 667, 1}, 24, 12}, {{750, 1334, 2}, 48, 25}, {{1125, 2001, 3}, 73, 37},
-        {{375, 611, 1}, 24, 9},  {{320, 568, 1}, 20, 10},  {{768, 1024, 1}, 45, 15},
+        {{375, 667, 1}, 24, 16}, {{750, 1334, 2}, 48, 32}, {{1125, 2001, 3}, 73, 47},
+        {{375, 611, 1}, 24, 12}, {{320, 568, 1}, 20, 13},  {{768, 1024, 1}, 48, 16},
         {{414, 896, 1}, 27, 25},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.s.w << " x " << c.s.h << " at " << c.s.scale);
-        Layout const shooting = Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, true);
+        Layout const shooting =
+            Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, true, widestText(c.s.scale));
         EXPECT_EQ(shooting.enemy.squareWidth, c.played);
         EXPECT_EQ(shooting.own.squareWidth, c.other);
         EXPECT_GE(shooting.own.squareWidth * 3, shooting.enemy.squareWidth);
-        Layout const placing = Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, false);
+        Layout const placing =
+            Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, false, widestText(c.s.scale));
         EXPECT_GE(placing.own.squareWidth, c.played);
         // Above each other, the played board first.
         EXPECT_LE(shooting.enemy.top + shooting.enemy.fieldHeight, shooting.own.top);
@@ -284,7 +293,8 @@ TEST(LayoutStacked, SquareUnderAPixel) {
         for (auto const& b : sizes::BOARDS) {
             int const columns = b[0];
             int const rows = b[1];
-            Layout const l = Layout::stacked(s.w, s.h, columns, rows, s.scale, true);
+            Layout const l =
+                Layout::stacked(s.w, s.h, columns, rows, s.scale, true, widestText(s.scale));
             if (l.own.squareWidth < 2) {
                 continue; // no middle to aim at
             }
@@ -310,10 +320,15 @@ TEST(LayoutStacked, SquareUnderAPixel) {
 TEST(LayoutStacked, ListLines) {
     std::string const list = LISTS[0];
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(Layout::stacked(375, 667, 14, 14, 1, true).listLines(list, true), Lines{list});
-    EXPECT_EQ(Layout::stacked(320, 568, 14, 14, 1, true).listLines(list, false),
+    EXPECT_EQ(Layout::stacked(375, 667, 14, 14, 1, true, widestText(1)).listLines(list, true),
+              Lines{list});
+    Layout const narrow = Layout::stacked(320, 568, 14, 14, 1, true, widestText(1));
+    EXPECT_EQ(narrow.listLines(list, true),
               (Lines{"2x aircraft carrier, 3x battleship, 4x submarine, ", "3x destroyer"}));
-    EXPECT_EQ(Layout::stacked(120, 400, 14, 14, 1, true).listLines(list, true),
+    // Beside the own board, a kind a line.
+    EXPECT_EQ(narrow.listLines(list, false), (Lines{"2x aircraft carrier, ", "3x battleship, ",
+                                                    "4x submarine, ", "3x destroyer"}));
+    EXPECT_EQ(Layout::stacked(120, 400, 14, 14, 1, true, widestText(1)).listLines(list, true),
               (Lines{"2x aircraft carrier, ", "3x battleship, 4x submarine, 3x destroyer"}));
     EXPECT_EQ(Layout::of(120, 400, 14, 14).listLines(list, true), Lines{list});
     EXPECT_EQ(Layout::listParts("1x boat"), Lines{"1x boat"});
@@ -336,7 +351,8 @@ TEST(LayoutStacked, WhichVariantSuits) {
         {{200, 100, 1}, false},  {{160, 60, 1}, false},   {{120, 40, 1}, false},
     };
     for (Case const& c : cases) {
-        EXPECT_EQ(Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale), c.stacked)
+        EXPECT_EQ(Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale, widestText(c.s.scale)),
+                  c.stacked)
             << c.s.w << " x " << c.s.h << " at " << c.s.scale;
     }
 }
@@ -356,9 +372,10 @@ TEST(LayoutStacked, TooSmallWindows) {
     };
     for (Case const& c : cases) {
         for (bool ready : {false, true}) {
-            Layout const l = Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale)
-                                 ? Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, ready)
-                                 : Layout::of(c.s.w, c.s.h, 14, 14, c.s.scale);
+            Layout const l =
+                Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale, widestText(c.s.scale))
+                    ? Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, ready, widestText(c.s.scale))
+                    : Layout::of(c.s.w, c.s.h, 14, 14, c.s.scale);
             EXPECT_EQ(l.fits(widestText(c.s.scale)), c.fits)
                 << c.s.w << " x " << c.s.h << " at " << c.s.scale << (ready ? " shooting" : "");
         }
