@@ -33,7 +33,7 @@ int const LIST_PARTS = 4;
 float const NARROW_FRAME_X = 24.0f;
 float const NARROW_PANEL_X = 12.0f;
 // The other board's square is at least this share of the played one's.
-float const LEAST_SHARE = 1.0f / 3.0f;
+float const LEAST_SHARE = 0.5f;
 // Side by side squares smaller than this (times the scale) are too small to
 // keep the desktop's arrangement where stacking gives bigger ones.
 float const USEFUL_SQUARE = 20.0f;

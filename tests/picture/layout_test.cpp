@@ -255,7 +255,7 @@ TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
     }
 }
 
-// The board played on gets the width; the other keeps a third of its
+// The board played on gets the width; the other keeps half of its
 // square. At 375 x 667 CSS pixels, at any ratio, a square of the 14 x 14
 // board played on is 24 CSS pixels.
 TEST(LayoutStacked, SquareSizes) {
@@ -268,7 +268,7 @@ TEST(LayoutStacked, SquareSizes) {
     // played board, makes 15 of 16.
     Case const cases[] = {
         {{375, 667, 1}, 24, 16}, {{750, 1334, 2}, 48, 32}, {{1125, 2001, 3}, 73, 47},
-        {{375, 611, 1}, 24, 12}, {{320, 568, 1}, 20, 13},  {{768, 1024, 1}, 48, 16},
+        {{375, 611, 1}, 24, 12}, {{320, 568, 1}, 20, 13},  {{768, 1024, 1}, 42, 22},
         {{414, 896, 1}, 27, 25},
     };
     for (Case const& c : cases) {
@@ -277,7 +277,7 @@ TEST(LayoutStacked, SquareSizes) {
             Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, true, widestText(c.s.scale));
         EXPECT_EQ(shooting.enemy.squareWidth, c.played);
         EXPECT_EQ(shooting.own.squareWidth, c.other);
-        EXPECT_GE(shooting.own.squareWidth * 3, shooting.enemy.squareWidth);
+        EXPECT_GE(shooting.own.squareWidth * 2 + 1, shooting.enemy.squareWidth);
         Layout const placing =
             Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, false, widestText(c.s.scale));
         EXPECT_GE(placing.own.squareWidth, c.played);
