@@ -313,6 +313,10 @@ std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
         boxes.push_back(textBox(b.textX, y, line.c_str()));
         y += LINE_STEP * static_cast<float>(scale);
     }
-    boxes.push_back({b.left, b.top, b.left + b.fieldWidth, b.top + b.fieldHeight});
+    // The grid's outer lines reach past the board's edges by up to a line's width.
+    float const line = static_cast<float>(scale);
+    boxes.push_back({std::floor(b.left) - line, std::floor(b.top) - line,
+                     std::ceil(b.left + b.fieldWidth) + line,
+                     std::ceil(b.top + b.fieldHeight) + line});
     return boxes;
 }

@@ -134,7 +134,7 @@ struct Layout {
     // The pixels a line of the small font covers as drawn.
     Box textBox(float x, float y, char const* text) const;
     // What a board's column covers as drawn: its heading, each line of its
-    // fleet list, and the board itself.
+    // fleet list, and the board itself with its grid's outer lines.
     std::vector<Box> columnBoxes(bool right, char const* heading, std::string const& list) const;
 
     // Whether the boards fit the window: the squares of the board played on

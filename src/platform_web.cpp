@@ -51,6 +51,21 @@ void Platform::afterWindow(void (*onWindowedAgain)()) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                              onFullscreenChange);
+    // A new device pixel ratio (the page zoomed, or moved to another screen)
+    // changes the canvas's pixels even where its box stays: the page takes it
+    // as a change of size.
+    EM_ASM({
+        function watch() {
+            var ratio = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+            ratio.addEventListener("change",
+                                   function() {
+                                       window.dispatchEvent(new Event("resize"));
+                                       watch();
+                                   },
+                                   {once : true});
+        }
+        watch();
+    });
 }
 
 // The canvas's box on the page (which may leave room beside it for more of
