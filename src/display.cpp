@@ -626,7 +626,7 @@ void Display::drawInstructions() {
     int k = 0;
     for (Instruction const& line : INSTRUCTIONS) {
         Colour const& c = line.colour;
-        float const y = layout.instructionsY + k++ * Layout::INSTRUCTION_STEP;
+        float const y = layout.instructionsY + k++ * Layout::INSTRUCTION_STEP * scale();
         renderText(layout.instructionsX, y, line.text, c.r, c.g, c.b, c.a);
     }
 }

@@ -52,14 +52,18 @@ void Platform::afterWindow(void (*onWindowedAgain)()) {
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                              onFullscreenChange);
     // A new device pixel ratio (the page zoomed, or moved to another screen)
-    // changes the canvas's pixels even where its box stays: the page takes it
-    // as a change of size.
+    // changes the canvas's pixels even where its box stays: it is taken as a
+    // change of size. (So is a resize event that the page sends itself when it
+    // changes the canvas's box without a change of the window's size.)
     EM_ASM({
+        function resized() {
+            window.dispatchEvent(new Event("resize"));
+        }
         function watch() {
             var ratio = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
             ratio.addEventListener("change",
                                    function() {
-                                       window.dispatchEvent(new Event("resize"));
+                                       resized();
                                        watch();
                                    },
                                    {once : true});

@@ -205,7 +205,7 @@ describe("the page on phones and sharp screens", () => {
         assert.deepEqual(sizes[1], [sizes[0][0] * 2, sizes[0][1] * 2]);
     });
 
-    it("says when the window is too small for the boards, and draws them again once it is not", async () => {
+    it("says when the window is too small for the boards, draws them again once it is not, and follows a new ratio", async () => {
         const page = await open(375, 667, 1);
         const note = "(() => { const n = document.getElementById('small'); return !n.hidden && getComputedStyle(n).display !== 'none' && document.elementFromPoint(innerWidth / 2, innerHeight / 2) === n; })()";
         assert.equal(await page.evaluate(note), false);
@@ -223,6 +223,11 @@ describe("the page on phones and sharp screens", () => {
         const L = await geometry(page);
         const shot = await page.screenshot();
         assert.deepEqual(pixel(shot, ...middle(L.own, 5, 5, 1)), [252, 252, 252], "the own board drawn again");
+        // A new size at a new device pixel ratio (the emulation sends no event
+        // for a new ratio alone): the canvas follows both.
+        await page.send("Emulation.setDeviceMetricsOverride", { width: 414, height: 896, deviceScaleFactor: 2, mobile: false });
+        await page.waitFor("canvas.width === 828 && canvas.height === 1792");
+        assert.equal((await geometry(page)).scale, 2);
         assert.deepEqual(page.errors, []);
         await page.close();
     });
