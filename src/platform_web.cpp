@@ -88,9 +88,20 @@ Platform::Size Platform::screen() {
 }
 
 // The whole part of the device pixel ratio: glyphs stay crisp, each of the
-// font's pixels a square of whole pixels.
+// font's pixels a square of whole pixels. Never more than the canvas's
+// pixels to a CSS pixel, where it has fewer (a buffer sized by another rule,
+// as emscripten's full screen sizes it).
 int Platform::pixelScale() {
-    return EM_ASM_INT({ return Math.max(1, Math.floor(window.devicePixelRatio || 1)); });
+    return EM_ASM_INT({
+        var canvas = Module["canvas"];
+        var box = canvas.getBoundingClientRect();
+        var scale = Math.floor(window.devicePixelRatio || 1);
+        if (box.width > 0 && box.height > 0) {
+            scale = Math.min(scale, Math.round(canvas.width / box.width),
+                             Math.round(canvas.height / box.height));
+        }
+        return Math.max(1, scale);
+    });
 }
 
 bool Platform::mayStackBoards() {
