@@ -73,6 +73,24 @@ function inked(picture, [x0, y0, x1, y1]) {
     return [right - left + 1, bottom - top + 1];
 }
 
+// The widths of the grid's lines (opaque light grey) that a horizontal
+// through the middle of a board's label row crosses (no ship or shot there).
+function gridLines(picture, board) {
+    const y = Math.floor(board.top + 0.5 * board.square);
+    const widths = [];
+    let run = 0;
+    for (let x = Math.floor(board.left) - 3; x < board.left + board.width + 3; ++x) {
+        const [r, g, b] = pixel(picture, x, y);
+        if (Math.abs(r - 179) <= 6 && Math.abs(g - 179) <= 6 && Math.abs(b - 179) <= 6) {
+            ++run;
+        } else if (run > 0) {
+            widths.push(run);
+            run = 0;
+        }
+    }
+    return widths;
+}
+
 // The layout's boxes lie inside the canvas, apart from one another; every
 // pixel of the picture outside them is the background.
 function checkBoxes(picture, L, width, height) {
@@ -163,6 +181,9 @@ describe("the page on phones and sharp screens", () => {
             }
             assert.equal(crossCount(shot, L.enemy, 14, 14), targets.length);
             assert.equal(crossCount(shot, L.own, 14, 14), targets.length, "the computer's answers");
+            // The grid's lines as wide as the ratio: 16 of them across each board.
+            assert.deepEqual(gridLines(shot, L.enemy), Array(16).fill(ratio));
+            assert.deepEqual(gridLines(shot, L.own), Array(16).fill(ratio));
             checkBoxes(shot, await geometry(page), 375 * ratio, 667 * ratio);
             assert.deepEqual(page.errors, []);
             await page.close();
