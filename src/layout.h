@@ -82,7 +82,8 @@ struct Layout {
     static constexpr float TEXT_DESCENT = 4.0f;
     // The squares of the board played on are at least this big, times the
     // scale, for the boards to count as fitting the window.
-    static constexpr float LEAST_SQUARE = 8.0f;
+    // Smaller, a shot's cross (inset by two eighths) has no room left.
+    static constexpr float LEAST_SQUARE = 4.0f;
 
     // The layout of a w x h client area for a board of columns x rows squares.
     // Normally each board is 10/22 of the width with three equal gaps,

@@ -380,6 +380,9 @@ TEST(LayoutStacked, TooSmallWindows) {
                 << c.s.w << " x " << c.s.h << " at " << c.s.scale << (ready ? " shooting" : "");
         }
     }
+    // Big boards: squares of 5.3 pixels fit, of 2.8 do not.
+    EXPECT_TRUE(Layout::of(1000, 600, 100, 100).fits(widestText(1)));
+    EXPECT_FALSE(Layout::of(1599, 899, 300, 300).fits(widestText(1)));
 }
 
 // Scaled, the desktop's layout keeps its boards' share of the window and
