@@ -94,7 +94,7 @@ struct Layout {
     // board played on (the person's own while placing, the picture of the
     // computer's once `ready`) on top, under its heading and a fleet list of
     // two lines, as wide as the window allows in whole pixels a square; below
-    // it the other board, which keeps at least half of that square, with
+    // it the other board, which keeps about half of that square (or more), with
     // its heading and list beside it where that leaves it bigger squares
     // (`widest`: the widest text that cannot be broken, as drawn), else above
     // it. All within a margin of the window's edges, centred in it. No key
