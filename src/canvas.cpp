@@ -41,11 +41,14 @@ Canvas::Vertex plain(int x, int y, int colour) {
 // took before they were kept as vertices.
 std::size_t const Canvas::PENDING_LIMIT = (std::size_t{16} << 20) / sizeof(Canvas::Vertex);
 
-Canvas::Canvas(int w, int h, float ox, float oy, Target& t)
+Canvas::Canvas(int w, int h, float ox, float oy, Target& t, int s)
     : width(std::max(w, 0)), height(std::max(h, 0)), clipX0(0), clipY0(0), clipX1(width),
-      clipY1(height), originX(ox), originY(oy), target(t), columns((width + CELL - 1) / CELL),
-      rows((height + CELL - 1) / CELL), overlap(static_cast<std::size_t>(columns) * rows, -1),
-      batches(), pending(0), glyphQuads(), pieces(0), palette(), drawn{0, 0, 0, 0} {}
+      clipY1(height), originX(ox), originY(oy), target(t), scale(s),
+      columns((width + CELL - 1) / CELL), rows((height + CELL - 1) / CELL),
+      overlap(static_cast<std::size_t>(columns) * rows, -1), batches(), pending(0), glyphQuads(),
+      pieces(0), palette(), drawn{0, 0, 0, 0} {
+    assert(scale >= 1);
+}
 
 Canvas::~Canvas() {
     flush();
@@ -53,23 +56,23 @@ Canvas::~Canvas() {
 
 void Canvas::fill(int x0, int y0, int x1, int y1, Colour const& c) {
     int const v[] = {x0, y0, x1, y0, x1, y1, x0, y1};
-    add(FILL, c, v, 8, FILL_MARGIN);
+    add(FILL, c, v, 8, FILL_MARGIN * scale);
 }
 
 void Canvas::outline(int x0, int y0, int x1, int y1, Colour const& c, int lineWidth) {
     assert(lineWidth == 1 || lineWidth == 3);
     // The loop as its four sides, each drawn as OpenGL draws a loop's segments.
     int const v[] = {x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0};
-    add(lineWidth == 1 ? LINE : WIDE, c, v, 16, LINE_MARGIN);
+    add(lineWidth == 1 ? LINE : WIDE, c, v, 16, LINE_MARGIN * scale);
 }
 
 void Canvas::line(int x0, int y0, int x1, int y1, Colour const& c) {
     int const v[] = {x0, y0, x1, y1};
-    add(LINE, c, v, 4, LINE_MARGIN);
+    add(LINE, c, v, 4, LINE_MARGIN * scale);
 }
 
 void Canvas::cross(int const (&v)[8], Colour const& c) {
-    add(SMOOTH, c, v, 8, SMOOTH_MARGIN);
+    add(SMOOTH, c, v, 8, SMOOTH_MARGIN * scale);
 }
 
 // The bounding box of the vertices, widened by the margin, decides the batch;
@@ -103,6 +106,7 @@ void Canvas::add(Kind kind, Colour const& c, int const* v, int n, float margin) 
 // glBitmap puts a glyph's lower-left corner at the raster position less the
 // font's origin, rounded down, then moves the raster position by the glyph's
 // advance. Glyphs wholly outside the window are left out: they change no pixel.
+// Scaled, the origin, the advance and the bitmap are times the scale.
 void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour const& c) {
     assert(text != nullptr);
     if (pending > PENDING_LIMIT) {
@@ -139,8 +143,9 @@ void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour 
 bool Canvas::layOut(char const* text, Glyphs::Font font, Raster const& start, Box& box) {
     float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
     float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
-    float const xo = Glyphs::xorig(font);
-    float const yo = Glyphs::yorig(font);
+    int const k = scale;
+    float const xo = Glyphs::xorig(font) * static_cast<float>(k);
+    float const yo = Glyphs::yorig(font) * static_cast<float>(k);
     int const gy = static_cast<int>(std::floor(start.y + BITMAP_EPSILON - yo));
     float const y0 = static_cast<float>(height - gy) - originY;
     glyphQuads.clear();
@@ -148,16 +153,17 @@ bool Canvas::layOut(char const* text, Glyphs::Font font, Raster const& start, Bo
     for (char const* p = text; *p != '\0'; ++p) {
         Glyphs::Glyph const g = Glyphs::glyph(font, static_cast<unsigned char>(*p));
         int const gx = static_cast<int>(std::floor(rx + BITMAP_EPSILON - xo));
-        rx += static_cast<float>(g.advance);
-        if (g.width <= 0 || g.height <= 0 || gx >= width || gx + g.width <= 0 || gy >= height ||
-            gy + g.height <= 0) {
+        rx += static_cast<float>(g.advance * k);
+        int const gw = g.width * k;
+        int const gh = g.height * k;
+        if (gw <= 0 || gh <= 0 || gx >= width || gx + gw <= 0 || gy >= height || gy + gh <= 0) {
             continue;
         }
-        box = {std::min(box.left, gx), std::max(box.right, gx + g.width), std::min(box.low, gy),
-               std::max(box.high, gy + g.height)};
+        box = {std::min(box.left, gx), std::max(box.right, gx + gw), std::min(box.low, gy),
+               std::max(box.high, gy + gh)};
         float const x0 = static_cast<float>(gx) - originX;
-        float const x1 = static_cast<float>(gx + g.width) - originX;
-        float const y1 = static_cast<float>(height - gy - g.height) - originY;
+        float const x1 = static_cast<float>(gx + gw) - originX;
+        float const y1 = static_cast<float>(height - gy - gh) - originY;
         float const s0 = static_cast<float>(g.s) * ts;
         float const s1 = static_cast<float>(g.s + g.width) * ts;
         float const t0 = static_cast<float>(g.t) * tt;

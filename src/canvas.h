@@ -82,8 +82,10 @@ class Canvas {
 
     // A canvas for a window of w x h pixels whose current origin lies at
     // (originX, originY) window pixels from its top-left corner, drawing to
-    // target.
-    Canvas(int w, int h, float originX, float originY, Target& target);
+    // target. Its text is drawn `scale` times its size, each of the font's
+    // pixels a square of scale x scale, and the target draws its lines
+    // `scale` times as wide (Renderer::setScale).
+    Canvas(int w, int h, float originX, float originY, Target& target, int scale = 1);
     // Draws whatever is still pending.
     ~Canvas();
     Canvas(Canvas const&) = delete;
@@ -152,6 +154,7 @@ class Canvas {
     float originX;
     float originY;
     Target& target;
+    int scale;
     int columns; // of the overlap map
     int rows;
     std::vector<int> overlap;       // per cell of the window, the last key drawn there

@@ -59,7 +59,7 @@ Colour const GOOD_FRAME = {75 / 255.0f, 93 / 255.0f, 232 / 255.0f, 0.7f};
 Colour const PANEL = {1.0f, 1.0f, 1.0f, 1.0f};
 Colour const TEXT = {0.0f, 0.0f, 0.0f, 1.0f};
 
-// Sizes, in pixels.
+// Sizes, in pixels; those of texts and lines times the layout's scale.
 float const WINDOW_DIVISOR = 1.2f; // a window is the screen divided by this
 int const WINDOW_RAISE = 20;       // pixels above the screen's vertical centre
 float const LABEL_BASELINE = 8.5f; // labels: baseline at (square + this) / 2
@@ -67,14 +67,7 @@ float const MARK_INSET = 2.0f;     // paddings between a shot's cross and its sq
 float const VIEW_INSET = 3.5f;     // the same for the computer's view
 float const VIEW_NUMBER_X = 1.0f;  // the view's number, from the square's corner
 float const VIEW_NUMBER_Y = 9.0f;
-int const AIM_WIDTH = 3;          // the outline of the square under the mouse
-float const BOX_FRAME_X = 100.0f; // the message box's frame around the text
-float const BOX_FRAME_TOP = 80.0f;
-float const BOX_FRAME_BOTTOM = 70.0f;
-float const BOX_PANEL_X = 60.0f; // its white panel
-float const BOX_PANEL_TOP = 50.0f;
-float const BOX_PANEL_BOTTOM = 40.0f;
-float const BOX_BASELINE = 3.0f; // the text's baseline below the window's middle
+int const AIM_WIDTH = 3; // the outline of the square under the mouse
 // How far the pieces of a square reach past its corners: lines' own reach,
 // and right of it and below its top a view number (up to seven digits of the
 // small font), below its bottom the number's descent.
@@ -164,8 +157,8 @@ Display::Display(Battleships* g)
       keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), canvas(nullptr),
       fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false),
       drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), kept(), shown(nullptr),
-      backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(), drawn(),
-      marksRegion() {
+      backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(), drawnOn(),
+      marksRegion(), drawn() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -236,6 +229,7 @@ Field* Display::activeField() const {
 // makes that board the one under the mouse.
 Coord Display::getPosition(int x, int y) {
     bool const ready = player->isReady();
+    followPhase();
     field = activeField();
     return layout.squareAt(x, y, ready, field->width, field->height);
 }
@@ -264,7 +258,7 @@ void Display::windowResized(int w, int h) {
 // Lays the boards out for the window's size, and maps the window's pixels to
 // the drawing's: origin at the top-left corner, y downwards.
 void Display::resize(int w, int h) {
-    layout = Layout::of(w, h, player->ownField->width, player->ownField->height);
+    layOut(w, h);
     // The window's buffers may be made anew at its new size.
     backHoldsShown = false;
 
@@ -275,6 +269,49 @@ void Display::resize(int w, int h) {
     glScalef(1, -1, 1);
     glTranslatef(0, -static_cast<float>(h), 0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+// The desktop's layout, or where the platform allows it and the window is
+// narrow or portrait, the boards stacked; then tells the platform whether
+// the boards fit the window.
+void Display::layOut(int w, int h) {
+    int const columns = player->ownField->width;
+    int const rows = player->ownField->height;
+    int const k = std::max(Platform::pixelScale(), 1);
+    // The widest text that cannot be broken: a heading, or one kind's part
+    // of a fleet list.
+    int most = 0;
+    for (char const* heading : {"Ships to set:", "Remaining ships:", "Ships to destroy:"}) {
+        most = std::max(most, Glyphs::width(Glyphs::SMALL, heading));
+    }
+    for (Player const* p : {game->player0, game->player1}) {
+        for (int const mode : {Player::LIST_TO_SET, Player::LIST_AFLOAT}) {
+            for (std::string const& part : Layout::listParts(p->getShipsCount(mode))) {
+                most = std::max(most, Glyphs::width(Glyphs::SMALL, part.c_str()));
+            }
+        }
+    }
+    float const widest = static_cast<float>(most * k);
+    if (Platform::mayStackBoards() && Layout::stackedSuits(w, h, columns, rows, k, widest)) {
+        layout = Layout::stacked(w, h, columns, rows, k, player->isReady(), widest);
+    } else {
+        layout = Layout::of(w, h, columns, rows, k);
+    }
+    drawn = layout.own;
+    renderer.setScale(layout.scale);
+    Platform::boardsFit(layout.fits(widest));
+}
+
+// Stacked, the board played on is the person's own while placing and the
+// picture of the computer's once ready: the layout follows the phase.
+void Display::followPhase() {
+    if (layout.isStacked && layout.ready != player->isReady()) {
+        layOut(toPixel(layout.width), toPixel(layout.height));
+    }
+}
+
+float Display::scale() const {
+    return static_cast<float>(layout.scale);
 }
 
 void Display::onDisplay() {
@@ -340,9 +377,18 @@ bool Display::changedRegions(Scene const& was, Scene const& now, std::vector<Rec
         return false;
     }
     if (was.ownList != now.ownList || was.enemyList != now.enemyList) {
-        // The lists' line, across the window.
-        out.push_back({0, static_cast<int>(std::floor(layout.listY - LIST_REACH_UP)), now.width,
-                       static_cast<int>(std::ceil(layout.listY + LIST_REACH_DOWN))});
+        // The lists' lines, across the window.
+        float const k = scale();
+        for (bool const right : {false, true}) {
+            Layout::Board const& b = layout.board(right);
+            float const y = b.listY;
+            float const lines = static_cast<float>(b.listLines - 1) * Layout::LINE_STEP * k;
+            out.push_back({0, static_cast<int>(std::floor(y - LIST_REACH_UP * k)), now.width,
+                           static_cast<int>(std::ceil(y + lines + LIST_REACH_DOWN * k))});
+            if (!layout.isStacked) {
+                break; // side by side, both lists are on the one line
+            }
+        }
     }
     return true;
 }
@@ -375,14 +421,16 @@ KeptPicture::Rect Display::overlayNow() const {
 // The window pixels of squares [x0, x1) x [y0, y1) of a board, grown by what
 // the lines drawn there reach past them.
 KeptPicture::Rect Display::squaresRect(bool right, int x0, int y0, int x1, int y1) const {
-    float const x = layout.boardLeft(right);
-    float const y = layout.top;
-    float const sw = layout.squareWidth;
-    float const sh = layout.squareHeight;
-    return {static_cast<int>(std::floor(x + sw * (x0 + 1) - PIECE_REACH)),
-            static_cast<int>(std::floor(y + sh * (y0 + 1) - PIECE_REACH)),
-            static_cast<int>(std::ceil(x + sw * (x1 + 1) + PIECE_REACH)) + 1,
-            static_cast<int>(std::ceil(y + sh * (y1 + 1) + PIECE_REACH)) + 1};
+    Layout::Board const& b = layout.board(right);
+    float const x = b.left;
+    float const y = b.top;
+    float const sw = b.squareWidth;
+    float const sh = b.squareHeight;
+    float const reach = PIECE_REACH * scale();
+    return {static_cast<int>(std::floor(x + sw * (x0 + 1) - reach)),
+            static_cast<int>(std::floor(y + sh * (y0 + 1) - reach)),
+            static_cast<int>(std::ceil(x + sw * (x1 + 1) + reach)) + 1,
+            static_cast<int>(std::ceil(y + sh * (y1 + 1) + reach)) + 1};
 }
 
 // The whole frame: each board's column, the key help, the instructions while
@@ -391,6 +439,7 @@ KeptPicture::Rect Display::squaresRect(bool right, int x0, int y0, int x1, int y
 // draws again only where the mouse's outline or ship was and is.
 void Display::drawFrame() {
     followScreenChange();
+    followPhase();
     if (oversize) {
         return;
     }
@@ -428,9 +477,9 @@ void Display::drawFrame() {
     // The frame shown last is about to be drawn over: its picture goes into
     // the texture first, where it will be wanted.
     if (!fromBack && shown != nullptr && backHoldsShown && !shown->current && !small) {
-        shown->current = shown->picture.resize(window.x1, window.y1, shown->drawn);
+        shown->current = shown->picture.resize(window.x1, window.y1, shown->drawnOn);
         if (shown->current) {
-            shown->picture.keep(shown->drawn);
+            shown->picture.keep(shown->drawnOn);
         }
     }
     // Whether this frame will stay in the back buffer once shown.
@@ -442,7 +491,7 @@ void Display::drawFrame() {
         }
         regions.push_back(same->overlay);
         regions.push_back(overlay);
-        drawn = {0, 0, 0, 0};
+        drawnOn = {0, 0, 0, 0};
         for (Rect const& r : regions) {
             if (!r.empty()) {
                 drawRegion(r, scene);
@@ -453,30 +502,30 @@ void Display::drawFrame() {
         }
         // Where the regions drew beyond what the picture keeps, it is kept
         // again from the frame now complete in the back buffer.
-        same->drawn = unite(same->drawn, drawn);
+        same->drawnOn = unite(same->drawnOn, drawnOn);
         Rect const area = same->picture.area();
-        if (same->current && !same->drawn.empty() &&
-            (same->drawn.x0 < area.x0 || same->drawn.y0 < area.y0 || same->drawn.x1 > area.x1 ||
-             same->drawn.y1 > area.y1)) {
-            same->current = same->picture.resize(window.x1, window.y1, same->drawn);
+        if (same->current && !same->drawnOn.empty() &&
+            (same->drawnOn.x0 < area.x0 || same->drawnOn.y0 < area.y0 ||
+             same->drawnOn.x1 > area.x1 || same->drawnOn.y1 > area.y1)) {
+            same->current = same->picture.resize(window.x1, window.y1, same->drawnOn);
             if (same->current) {
-                same->picture.keep(same->drawn);
+                same->picture.keep(same->drawnOn);
             }
         }
         same->scene = std::move(scene);
     } else {
-        drawn = {0, 0, 0, 0};
+        drawnOn = {0, 0, 0, 0};
         drawRegion(window, scene);
         // The picture kept longest unused gives way. A frame drawn into a
         // buffer of the old size is not kept.
         same = kept[0].used <= kept[1].used ? &kept[0] : &kept[1];
         same->valid = keepPictures && settled;
         same->current = false;
-        same->drawn = drawn;
+        same->drawnOn = drawnOn;
         if (same->valid && !small && !keepsBack) {
-            same->current = same->picture.resize(window.x1, window.y1, same->drawn);
+            same->current = same->picture.resize(window.x1, window.y1, same->drawnOn);
             if (same->current) {
-                same->picture.keep(same->drawn);
+                same->picture.keep(same->drawnOn);
             }
         }
         same->scene = std::move(scene);
@@ -504,21 +553,23 @@ void Display::drawRegion(Rect const& r, Scene const& scene) {
     glClear(GL_COLOR_BUFFER_BIT);
     // The texts of the frame are drawn at the window's corner, each board at
     // its own (drawBoard).
-    Canvas window(scene.width, scene.height, 0, 0, renderer);
+    Canvas window(scene.width, scene.height, 0, 0, renderer, layout.scale);
     window.clip(r.x0, r.y0, r.x1, r.y1);
     canvas = &window;
     drawBoard(false, scene.ready ? "Remaining ships:" : "Ships to set:", scene.ownList,
               player->ownField);
-    renderText(layout.left + layout.textIndent, layout.helpY, HELP_TEXT, HELP.r, HELP.g, HELP.b,
-               HELP.a);
+    if (layout.keyHelp) {
+        renderText(layout.left + layout.textIndent, layout.helpY, HELP_TEXT, HELP.r, HELP.g, HELP.b,
+                   HELP.a);
+    }
     if (scene.ready) {
         drawBoard(true, "Ships to destroy:", scene.enemyList, player->enemyField);
-    } else {
+    } else if (layout.keyHelp) {
         drawInstructions();
     }
     drawMessages();
     window.flush();
-    drawn = unite(drawn, window.touched());
+    drawnOn = unite(drawnOn, window.touched());
     canvas = nullptr;
     if (!whole) {
         glDisable(GL_SCISSOR_TEST);
@@ -550,22 +601,26 @@ void Display::followScreenChange() {
 }
 
 void Display::drawBoard(bool right, char const* heading, std::string const& list, Field* f) {
-    float const x = layout.boardLeft(right);
-    float const y = layout.top;
-    float const textX = x + layout.textIndent;
-    renderText(textX, layout.headingY, heading, HEADING.r, HEADING.g, HEADING.b, HEADING.a);
-    renderText(textX, layout.listY, list.c_str(), LIST.r, LIST.g, LIST.b, LIST.a);
+    drawn = layout.board(right);
+    float const x = drawn.left;
+    float const y = drawn.top;
+    renderText(drawn.textX, drawn.headingY, heading, HEADING.r, HEADING.g, HEADING.b, HEADING.a);
+    float listY = drawn.listY;
+    for (std::string const& line : layout.listLines(list, right)) {
+        renderText(drawn.textX, listY, line.c_str(), LIST.r, LIST.g, LIST.b, LIST.a);
+        listY += Layout::LINE_STEP * scale();
+    }
     canvas->flush();
 
     Canvas* const texts = canvas;
     glTranslatef(x, y, 0);
     {
-        Canvas board(toPixel(layout.width), toPixel(layout.height), x, y, renderer);
+        Canvas board(toPixel(layout.width), toPixel(layout.height), x, y, renderer, layout.scale);
         board.clip(region.x0, region.y0, region.x1, region.y1);
         canvas = &board;
         marksRegion = squaresTouching(x, y, f->width, f->height);
-        renderField(toPixel(layout.fieldWidth), toPixel(layout.fieldHeight), f);
-        drawn = unite(drawn, board.touched());
+        renderField(toPixel(drawn.fieldWidth), toPixel(drawn.fieldHeight), f);
+        drawnOn = unite(drawnOn, board.touched());
     }
     glTranslatef(-x, -y, 0);
     canvas = texts;
@@ -575,8 +630,8 @@ void Display::drawBoard(bool right, char const* heading, std::string const& list
 // ship, which starts there and runs on over its length, and the view's number,
 // which runs on right and down by NUMBER_REACH_*.
 KeptPicture::Rect Display::squaresTouching(float x, float y, int columns, int rows) const {
-    float const sw = layout.squareWidth;
-    float const sh = layout.squareHeight;
+    float const sw = drawn.squareWidth;
+    float const sh = drawn.squareHeight;
     if (!(sw > 0 && sh > 0)) {
         return {0, 0, columns, rows};
     }
@@ -586,14 +641,16 @@ KeptPicture::Rect Display::squaresTouching(float x, float y, int columns, int ro
             longest = std::max(longest, p->getShips()[i]->getSize());
         }
     }
-    float const right = std::max(sw * longest, sw + NUMBER_REACH_RIGHT) + PIECE_REACH;
-    float const down = std::max(sh * longest, sh + NUMBER_REACH_DOWN) + PIECE_REACH;
+    float const k = scale();
+    float const piece = PIECE_REACH * k;
+    float const right = std::max(sw * longest, sw + NUMBER_REACH_RIGHT * k) + piece;
+    float const down = std::max(sh * longest, sh + NUMBER_REACH_DOWN * k) + piece;
     // Square i's cell starts at (i + 1) squares from the board's corner.
     auto first = [](float from, float reach, float side) {
         return static_cast<int>(std::floor((from - reach) / side)) - 2;
     };
-    auto last = [](float to, float side) {
-        return static_cast<int>(std::ceil((to + PIECE_REACH) / side)) + 1;
+    auto last = [piece](float to, float side) {
+        return static_cast<int>(std::ceil((to + piece) / side)) + 1;
     };
     return {std::max(first(region.x0 - x, right, sw), 0),
             std::max(first(region.y0 - y, down, sh), 0), std::min(last(region.x1 - x, sw), columns),
@@ -605,7 +662,7 @@ void Display::drawInstructions() {
     int k = 0;
     for (Instruction const& line : INSTRUCTIONS) {
         Colour const& c = line.colour;
-        float const y = layout.instructionsY + k++ * Layout::INSTRUCTION_STEP;
+        float const y = layout.instructionsY + k++ * Layout::INSTRUCTION_STEP * scale();
         renderText(layout.instructionsX, y, line.text, c.r, c.g, c.b, c.a);
     }
 }
@@ -639,8 +696,9 @@ void Display::renderField(int w, int h, Field* f) {
 
 // The board's background, its label column and row, the grid and the labels.
 void Display::drawBoardBackground(int w, int h, int columns, int rows) {
-    float const sw = layout.squareWidth;
-    float const sh = layout.squareHeight;
+    float const sw = drawn.squareWidth;
+    float const sh = drawn.squareHeight;
+    float const k = scale();
     canvas->fill(0, 0, w, h, BOARD);
     canvas->fill(0, 0, toPixel(sw), h, BAND);
     canvas->fill(0, 0, w, toPixel(sh), BAND);
@@ -650,11 +708,11 @@ void Display::drawBoardBackground(int w, int h, int columns, int rows) {
     for (int j = 0; j <= rows + 1; ++j) {
         canvas->line(0, toPixel(j * sh), w, toPixel(j * sh), GRID);
     }
-    float const baseline = (sh + LABEL_BASELINE) / 2;
+    float const baseline = (sh + LABEL_BASELINE * k) / 2;
     for (int i = 1; i <= columns; ++i) {
         // Column labels run on in character codes: "A" to "Z", then "[" and on.
         char const label[2] = {static_cast<char>(64 + i), 0};
-        float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, 64 + i));
+        float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, 64 + i)) * k;
         if (64 + i < 256) { // past the font's codes nothing is drawn
             renderText(sw * i + (sw - g) / 2, baseline, label, LABEL.r, LABEL.g, LABEL.b, LABEL.a);
         }
@@ -668,7 +726,7 @@ void Display::drawBoardBackground(int w, int h, int columns, int rows) {
             label[0] = static_cast<char>(tens);
             label[1] = static_cast<char>('0' + j % 10);
         }
-        float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, label));
+        float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, label)) * k;
         renderText((sw - g) / 2, sh * j + baseline, j >= 10 && tens >= 256 ? label + 1 : label,
                    LABEL.r, LABEL.g, LABEL.b, LABEL.a);
     }
@@ -706,9 +764,9 @@ void Display::drawMarks(Field const& f, Rect const& squares) {
                             VIEW_INSET);
                 int const count = situation->countIfMiss(Coord(x, y));
                 *std::to_chars(number, number + sizeof number - 1, count).ptr = '\0';
-                renderText(layout.squareWidth * (x + 1) + VIEW_NUMBER_X,
-                           layout.squareHeight * (y + 1) + VIEW_NUMBER_Y, number, VIEW_NUMBER.r,
-                           VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
+                renderText(drawn.squareWidth * (x + 1) + VIEW_NUMBER_X * scale(),
+                           drawn.squareHeight * (y + 1) + VIEW_NUMBER_Y * scale(), number,
+                           VIEW_NUMBER.r, VIEW_NUMBER.g, VIEW_NUMBER.b, VIEW_NUMBER.a);
             }
         }
     }
@@ -747,14 +805,14 @@ void Display::renderShip(int n, int row, int column, bool vertical, float r, flo
     assert(canvas != nullptr);
     int const columns = vertical ? 1 : n;
     int const rows = vertical ? n : 1;
-    float const x0 = layout.squareWidth * (column + 1);
-    float const y0 = layout.squareHeight * (row + 1);
-    float const x1 = layout.squareWidth * (column + 1 + columns);
-    float const y1 = layout.squareHeight * (row + 1 + rows);
-    int const ax = toPixel(x0 + layout.paddingX);
-    int const ay = toPixel(y0 + layout.paddingY);
-    int const bx = toPixel(x1 - layout.paddingX);
-    int const by = toPixel(y1 - layout.paddingY);
+    float const x0 = drawn.squareWidth * (column + 1);
+    float const y0 = drawn.squareHeight * (row + 1);
+    float const x1 = drawn.squareWidth * (column + 1 + columns);
+    float const y1 = drawn.squareHeight * (row + 1 + rows);
+    int const ax = toPixel(x0 + drawn.paddingX);
+    int const ay = toPixel(y0 + drawn.paddingY);
+    int const bx = toPixel(x1 - drawn.paddingX);
+    int const by = toPixel(y1 - drawn.paddingY);
     canvas->fill(ax, ay, bx, by, fill);
     canvas->outline(ax, ay, bx, by, {r, g, b, a}, 1);
 }
@@ -762,8 +820,8 @@ void Display::renderShip(int n, int row, int column, bool vertical, float r, flo
 // A 3-pixel outline on the square's border.
 void Display::renderSquad(int column, int row, float r, float g, float b, float a) {
     assert(canvas != nullptr);
-    float const sw = layout.squareWidth;
-    float const sh = layout.squareHeight;
+    float const sw = drawn.squareWidth;
+    float const sh = drawn.squareHeight;
     canvas->outline(toPixel(sw * (column + 1)), toPixel(sh * (row + 1)), toPixel(sw * (column + 2)),
                     toPixel(sh * (row + 2)), {r, g, b, a}, AIM_WIDTH);
 }
@@ -771,12 +829,12 @@ void Display::renderSquad(int column, int row, float r, float g, float b, float 
 // The two diagonals of a square, inset by k paddings.
 void Display::renderCross(int row, int column, float r, float g, float b, float a, float k) {
     assert(canvas != nullptr);
-    float const x0 = layout.squareWidth * (column + 1);
-    float const x1 = layout.squareWidth * (column + 2);
-    float const y0 = layout.squareHeight * (row + 1);
-    float const y1 = layout.squareHeight * (row + 2);
-    float const dx = k * layout.paddingX;
-    float const dy = k * layout.paddingY;
+    float const x0 = drawn.squareWidth * (column + 1);
+    float const x1 = drawn.squareWidth * (column + 2);
+    float const y0 = drawn.squareHeight * (row + 1);
+    float const y1 = drawn.squareHeight * (row + 2);
+    float const dx = k * drawn.paddingX;
+    float const dy = k * drawn.paddingY;
     int const v[8] = {toPixel(x0 + dx), toPixel(y0 + dy), toPixel(x1 - dx), toPixel(y1 - dy),
                       toPixel(x1 - dx), toPixel(y0 + dy), toPixel(x0 + dx), toPixel(y1 - dy)};
     canvas->cross(v, {r, g, b, a});
@@ -796,15 +854,16 @@ void Display::renderText(float x, float y, char const* text, float r, float g, f
 // A message box centred in the window: a translucent frame, a white panel, black text.
 void Display::renderStatus(char const* text, bool warning) {
     assert(canvas != nullptr);
-    int const tw = Glyphs::width(Glyphs::STATUS, text);
-    float const cx = (layout.width - tw) / 2;
-    float const cy = layout.height / 2;
-    canvas->fill(toPixel(cx - BOX_FRAME_X), toPixel(cy - BOX_FRAME_TOP),
-                 toPixel(cx + tw + BOX_FRAME_X), toPixel(cy + BOX_FRAME_BOTTOM),
+    Layout const& l = layout;
+    int const tw = Glyphs::width(Glyphs::STATUS, text) * l.scale;
+    float const cx = (l.width - tw) / 2;
+    float const cy = l.height / 2;
+    canvas->fill(toPixel(cx - l.boxFrameX), toPixel(cy - l.boxFrameTop),
+                 toPixel(cx + tw + l.boxFrameX), toPixel(cy + l.boxFrameBottom),
                  warning ? WARNING_FRAME : GOOD_FRAME);
-    canvas->fill(toPixel(cx - BOX_PANEL_X), toPixel(cy - BOX_PANEL_TOP),
-                 toPixel(cx + tw + BOX_PANEL_X), toPixel(cy + BOX_PANEL_BOTTOM), PANEL);
-    canvas->text(cx, cy + BOX_BASELINE, text, Glyphs::STATUS, TEXT);
+    canvas->fill(toPixel(cx - l.boxPanelX), toPixel(cy - l.boxPanelTop),
+                 toPixel(cx + tw + l.boxPanelX), toPixel(cy + l.boxPanelBottom), PANEL);
+    canvas->text(cx, cy + l.boxBaseline, text, Glyphs::STATUS, TEXT);
 }
 
 void Display::onKeyboard(unsigned char key, int, int) {

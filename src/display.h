@@ -106,6 +106,12 @@ class Display {
     // The toolkit's new size of the window, brought within what OpenGL can draw.
     void windowResized(int w, int h);
     void resize(int w, int h);
+    // Sets the layout for a w x h window.
+    void layOut(int w, int h);
+    // Lays the window out again where the layout depends on the phase and it changed.
+    void followPhase();
+    // The layout's scale of texts and lines.
+    float scale() const;
     void drawFrame();
     // Everything of the frame that touches the region, with the scissor on it
     // (the whole window: the whole frame).
@@ -174,7 +180,7 @@ class Display {
         bool current = false;   // picture holds it
         Scene scene;            // what that frame showed
         Rect overlay = {};      // and where its overlay was
-        Rect drawn = {};        // the pixels it has drawn on: the clear colour elsewhere
+        Rect drawnOn = {};      // the pixels it has drawn on: the clear colour elsewhere
         unsigned long used = 0; // the frame that last showed it
     };
     Kept kept[2];
@@ -184,8 +190,11 @@ class Display {
     int lastWidth;        // the size of the last frame shown
     int lastHeight;
     Rect region;      // where the frame being drawn may change pixels
-    Rect drawn;       // the pixels the frame being drawn has drawn on so far
+    Rect drawnOn;     // the pixels the frame being drawn has drawn on so far
     Rect marksRegion; // the squares of the board being drawn to mark
+    // The board being drawn: where it is and its squares, as the drawing
+    // operations use them.
+    Layout::Board drawn;
 };
 
 #endif

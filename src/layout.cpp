@@ -1,6 +1,9 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "glyphs.h"
 
 namespace {
 
@@ -9,12 +12,46 @@ float const HEADING_RISE = 31.0f;   // headings' baseline above the boards
 float const LIST_RISE = 13.0f;      // fleet lists' baseline above the boards
 float const HELP_DROP = 21.0f;      // the key help's baseline below the left board
 float const INSTRUCTIONS_AT = 1.1f; // board widths from the left board's edge
+// The message box side by side: its frame and panel around the text.
+float const BOX_FRAME_X = 100.0f;
+float const BOX_FRAME_TOP = 80.0f;
+float const BOX_FRAME_BOTTOM = 70.0f;
+float const BOX_PANEL_X = 60.0f;
+float const BOX_PANEL_TOP = 50.0f;
+float const BOX_PANEL_BOTTOM = 40.0f;
+float const BOX_BASELINE = 3.0f;
+
+// Stacked, times the scale: the margin kept from the window's edges, and the
+// gap between a board's texts and the board and between the two columns.
+float const MARGIN = 4.0f;
+float const GAP = 4.0f;
+int const LIST_LINES = 2;
+// A fleet list beside its board: a line for each kind of ship it may list.
+int const LIST_PARTS = 4;
+// Stacked, the message box's frame and panel beside its text, narrower than
+// side by side so that it fits a phone.
+float const NARROW_FRAME_X = 24.0f;
+float const NARROW_PANEL_X = 12.0f;
+// The other board's square is at least this share of the played one's.
+float const LEAST_SHARE = 0.5f;
+// Side by side squares smaller than this (times the scale) are too small to
+// keep the desktop's arrangement where stacking gives bigger ones.
+float const USEFUL_SQUARE = 20.0f;
+
+// The board's squares and paddings from its outer size.
+void setSquares(Layout::Board& b, int columns, int rows) {
+    b.squareWidth = b.fieldWidth / static_cast<float>(columns + 1);
+    b.squareHeight = b.fieldHeight / static_cast<float>(rows + 1);
+    b.paddingX = b.squareWidth / 8;
+    b.paddingY = b.squareHeight / 8;
+}
 
 } // namespace
 
-Layout Layout::of(int w, int h, int columns, int rows) {
+Layout Layout::of(int w, int h, int columns, int rows, int scale) {
     float const c1 = static_cast<float>(columns + 1);
     float const r1 = static_cast<float>(rows + 1);
+    float const k = static_cast<float>(scale);
     Layout l;
     l.width = static_cast<float>(w);
     l.height = static_cast<float>(h);
@@ -23,8 +60,8 @@ Layout Layout::of(int w, int h, int columns, int rows) {
     l.left = (l.width - 2 * l.fieldWidth) / 3;
     l.spacing = l.left;
     l.top = (l.height - l.fieldHeight) / 2;
-    if (l.top < MIN_TOP) {
-        l.top = MIN_TOP;
+    if (l.top < MIN_TOP * k) {
+        l.top = MIN_TOP * k;
         l.fieldHeight = l.height - 2 * l.top;
         l.fieldWidth = l.fieldHeight / r1 * c1;
         l.left = (l.width - (2 * l.fieldWidth + l.spacing)) / 2;
@@ -36,29 +73,250 @@ Layout Layout::of(int w, int h, int columns, int rows) {
 
     l.rightLeft = l.left + l.fieldWidth + l.spacing;
     l.textIndent = l.squareWidth / 4;
-    l.headingY = l.top - HEADING_RISE;
-    l.listY = l.top - LIST_RISE;
-    l.helpY = l.top + l.fieldHeight + HELP_DROP;
+    l.headingY = l.top - HEADING_RISE * k;
+    l.listY = l.top - LIST_RISE * k;
+    l.helpY = l.top + l.fieldHeight + HELP_DROP * k;
     l.instructionsX = l.left + INSTRUCTIONS_AT * l.fieldWidth;
     l.instructionsY = l.top + l.fieldHeight / 4;
+
+    for (Board* b : {&l.own, &l.enemy}) {
+        b->left = b == &l.own ? l.left : l.rightLeft;
+        b->top = l.top;
+        b->fieldWidth = l.fieldWidth;
+        b->fieldHeight = l.fieldHeight;
+        b->squareWidth = l.squareWidth;
+        b->squareHeight = l.squareHeight;
+        b->paddingX = l.paddingX;
+        b->paddingY = l.paddingY;
+        b->textX = b->left + l.textIndent;
+        b->textRight = l.width;
+        b->headingY = l.headingY;
+        b->listY = l.listY;
+        b->listLines = 1;
+    }
+    l.scale = scale;
+    l.boxFrameX = BOX_FRAME_X * k;
+    l.boxFrameTop = BOX_FRAME_TOP * k;
+    l.boxFrameBottom = BOX_FRAME_BOTTOM * k;
+    l.boxPanelX = BOX_PANEL_X * k;
+    l.boxPanelTop = BOX_PANEL_TOP * k;
+    l.boxPanelBottom = BOX_PANEL_BOTTOM * k;
+    l.boxBaseline = BOX_BASELINE * k;
     return l;
 }
 
+// Top to bottom: a column for the board played on (its heading, its list,
+// the board), then, once ready, the person's own board, with its heading and
+// list above it or beside it; the whole centred vertically, each board with
+// what is beside it centred across.
+Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest) {
+    float const c1 = static_cast<float>(columns + 1);
+    float const r1 = static_cast<float>(rows + 1);
+    float const k = static_cast<float>(scale);
+    float const margin = MARGIN * k;
+    float const gap = GAP * k;
+    float const line = LINE_STEP * k;
+    float const texts = line * (1 + LIST_LINES);
+    float const besideTexts = line * (1 + LIST_PARTS);
+    Layout l = of(w, h, columns, rows, scale);
+    l.isStacked = true;
+    l.ready = ready;
+    l.keyHelp = false;
+    l.boxFrameX = NARROW_FRAME_X * k;
+    l.boxPanelX = NARROW_PANEL_X * k;
+
+    // Whole pixels a square, so that the grid's lines are evenly spaced.
+    float const across = std::max(l.width - 2 * margin, 0.0f) / c1;
+    auto room = [&](float taken) { return std::max(l.height - 2 * margin - taken, 0.0f) / r1; };
+    auto whole = [](float v) { return std::max(std::floor(v), 0.0f); };
+    float big = 0;
+    float small = 0;
+    bool beside = false;
+    if (!ready) {
+        big = whole(std::min(across, room(texts + gap)));
+    } else {
+        // The own board's texts above it,
+        float const down = room(2 * (texts + gap) + gap);
+        big = whole(std::min(across, down / (1 + LEAST_SHARE)));
+        small = whole(std::min(down - big, big));
+        // or beside it, where its squares come out bigger.
+        float const downBeside = room(texts + 2 * gap);
+        float const acrossBeside = std::max(l.width - 2 * margin - gap - widest, 0.0f) / c1;
+        float const bigBeside = whole(std::min(across, downBeside / (1 + LEAST_SHARE)));
+        float const smallBeside =
+            whole(std::min({downBeside - bigBeside, bigBeside, acrossBeside}));
+        if (bigBeside >= big && smallBeside > small && smallBeside * r1 >= besideTexts) {
+            big = bigBeside;
+            small = smallBeside;
+            beside = true;
+        }
+    }
+
+    Board& played = ready ? l.enemy : l.own;
+    Board& other = ready ? l.own : l.enemy;
+    played.fieldWidth = big * c1;
+    played.fieldHeight = big * r1;
+    other.fieldWidth = (ready ? small : big) * c1;
+    other.fieldHeight = (ready ? small : big) * r1;
+    setSquares(played, columns, rows);
+    setSquares(other, columns, rows);
+
+    float const used = texts + gap + played.fieldHeight +
+                       (ready ? gap + other.fieldHeight + (beside ? 0 : texts + gap) : 0);
+    float y = std::floor(std::max((l.height - used) / 2, margin));
+    float const textX = std::floor(std::max((l.width - played.fieldWidth) / 2, margin));
+    // A board under its texts.
+    auto under = [&](Board& b) {
+        b.left = std::floor((l.width - b.fieldWidth) / 2);
+        b.textX = textX;
+        b.textRight = l.width - margin;
+        b.headingY = y + TEXT_ASCENT * k;
+        b.listY = b.headingY + line;
+        b.listLines = LIST_LINES;
+        b.top = y + texts + gap;
+        y = b.top + b.fieldHeight + gap;
+    };
+    under(played);
+    if (ready && beside) {
+        // The board and its texts side by side, centred as a pair.
+        other.left = std::floor(std::max((l.width - other.fieldWidth - gap - widest) / 2, margin));
+        other.top = y;
+        other.textX = other.left + other.fieldWidth + gap;
+        other.textRight = l.width - margin;
+        other.headingY = y + TEXT_ASCENT * k;
+        other.listY = other.headingY + line;
+        other.listLines = LIST_PARTS;
+    } else if (ready) {
+        under(other);
+    } else {
+        // Not shown while placing: where it will be is of no matter.
+        other.left = played.left;
+        other.top = played.top;
+        other.textX = played.textX;
+        other.textRight = played.textRight;
+        other.headingY = played.headingY;
+        other.listY = played.listY;
+        other.listLines = played.listLines;
+    }
+
+    // The side-by-side names tell of the person's own board.
+    l.fieldWidth = l.own.fieldWidth;
+    l.fieldHeight = l.own.fieldHeight;
+    l.left = l.own.left;
+    l.top = l.own.top;
+    l.spacing = 0;
+    l.squareWidth = l.own.squareWidth;
+    l.squareHeight = l.own.squareHeight;
+    l.paddingX = l.own.paddingX;
+    l.paddingY = l.own.paddingY;
+    l.rightLeft = l.enemy.left;
+    l.textIndent = l.own.textX - l.own.left;
+    l.headingY = l.own.headingY;
+    l.listY = l.own.listY;
+    l.helpY = l.own.top + l.own.fieldHeight;
+    l.instructionsX = l.own.textX;
+    l.instructionsY = l.own.top;
+    return l;
+}
+
+bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale, float widest) {
+    float const side = of(w, h, columns, rows, scale).squareWidth;
+    float const above = stacked(w, h, columns, rows, scale, true, widest).enemy.squareWidth;
+    return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side &&
+           above >= 1;
+}
+
+Layout::Board const& Layout::board(bool right) const {
+    return right ? enemy : own;
+}
+
 float Layout::boardLeft(bool right) const {
-    return right ? rightLeft : left;
+    return board(right).left;
+}
+
+float Layout::boardTop(bool right) const {
+    return board(right).top;
 }
 
 Coord Layout::squareAt(int x, int y, bool right, int columns, int rows) const {
-    float const ox = boardLeft(right);
-    float const cw = fieldWidth / (columns + 1);
-    float const ch = fieldHeight / (rows + 1);
+    Board const& b = board(right);
+    float const cw = b.fieldWidth / (columns + 1);
+    float const ch = b.fieldHeight / (rows + 1);
     if (!(cw > 0.0f) || !(ch > 0.0f)) {
         return Coord();
     }
-    double const column = std::floor((x - ox) / cw) - 1.0;
-    double const row = std::floor((y - top) / ch) - 1.0;
+    double const column = std::floor((x - b.left) / cw) - 1.0;
+    double const row = std::floor((y - b.top) / ch) - 1.0;
     if (column < 0.0 || row < 0.0 || column >= columns || row >= rows) {
         return Coord();
     }
     return Coord(static_cast<int>(column), static_cast<int>(row));
+}
+
+// Whole pixel rows: a baseline between two rows puts the glyphs' rows up to
+// one further down.
+Layout::Box Layout::textBox(float x, float y, float width) const {
+    float const k = static_cast<float>(scale);
+    return {std::floor(x), std::floor(y) - TEXT_ASCENT * k, std::ceil(x + width),
+            std::ceil(y) + TEXT_DESCENT * k};
+}
+
+bool Layout::fits(float widest) const {
+    Board const& played = board(ready || !isStacked);
+    float const least = LEAST_SQUARE * static_cast<float>(scale);
+    bool const squares = played.squareWidth >= least && played.squareHeight >= least;
+    auto texts = [widest](Board const& b) { return b.textX + widest <= b.textRight; };
+    return squares && (!isStacked || (texts(played) && (!ready || texts(board(false)))));
+}
+
+std::vector<std::string> Layout::listParts(std::string const& list) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from < list.size()) {
+        std::size_t const comma = list.find(", ", from);
+        std::size_t const end = comma == std::string::npos ? list.size() : comma + 2;
+        parts.push_back(list.substr(from, end - from));
+        from = end;
+    }
+    return parts;
+}
+
+std::vector<std::string> Layout::listLines(std::string const& list, bool right) const {
+    if (!isStacked) {
+        return {list};
+    }
+    Board const& b = board(right);
+    float const room = b.textRight - b.textX;
+    std::vector<std::string> lines(1);
+    for (std::string const& part : listParts(list)) {
+        std::string const longer = lines.back() + part;
+        float const w = static_cast<float>(Glyphs::width(Glyphs::SMALL, longer.c_str()) * scale);
+        if (w > room && !lines.back().empty() && static_cast<int>(lines.size()) < b.listLines) {
+            lines.push_back(part);
+        } else {
+            lines.back() = longer;
+        }
+    }
+    return lines;
+}
+
+Layout::Box Layout::textBox(float x, float y, char const* text) const {
+    return textBox(x, y, static_cast<float>(Glyphs::width(Glyphs::SMALL, text) * scale));
+}
+
+std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
+                                             std::string const& list) const {
+    Board const& b = board(right);
+    std::vector<Box> boxes = {textBox(b.textX, b.headingY, heading)};
+    float y = b.listY;
+    for (std::string const& line : listLines(list, right)) {
+        boxes.push_back(textBox(b.textX, y, line.c_str()));
+        y += LINE_STEP * static_cast<float>(scale);
+    }
+    // The grid's outer lines reach past the board's edges by up to a line's width.
+    float const line = static_cast<float>(scale);
+    boxes.push_back({std::floor(b.left) - line, std::floor(b.top) - line,
+                     std::ceil(b.left + b.fieldWidth) + line,
+                     std::ceil(b.top + b.fieldHeight) + line});
+    return boxes;
 }

@@ -1,15 +1,24 @@
 #ifndef BATTLESHIPS_LAYOUT_H
 #define BATTLESHIPS_LAYOUT_H
 
+#include <string>
+#include <vector>
+
 #include "coord.h"
 
 // Where the window puts everything, for a client area of some size and a
 // board of some columns and rows: the two boards, their squares, the texts
 // around them. Window pixels, origin at the top-left corner, y downwards,
 // single precision. A plain value: nothing here draws or asks the toolkit.
+//
+// Two variants: `of`, the desktop's, with the boards side by side, and
+// `stacked`, for narrow or portrait screens, with the board played on above
+// the other one. Both scale their fixed pixel sizes (texts, lines, margins)
+// by a whole number, the glyphs' scale on a sharp screen (1 on the desktop).
 struct Layout {
     float width = 0; // the client area
     float height = 0;
+    // Side by side, both boards; stacked, the person's own board.
     float fieldWidth = 0;  // one board, its label column included
     float fieldHeight = 0; // one board, its label row included
     float left = 0;        // the left board's outer left edge, and the right margin
@@ -29,20 +38,111 @@ struct Layout {
     float instructionsX = 0; // where the placing instructions start
     float instructionsY = 0; // the baseline of their first line
 
+    // One board: where it is, its squares, and its heading and fleet list.
+    struct Board {
+        float left = 0; // outer edges
+        float top = 0;
+        float fieldWidth = 0; // label column and row included
+        float fieldHeight = 0;
+        float squareWidth = 0;
+        float squareHeight = 0;
+        float paddingX = 0;
+        float paddingY = 0;
+        float textX = 0;     // where its heading and list start
+        float textRight = 0; // and where they must end
+        float headingY = 0;  // their baselines
+        float listY = 0;     // the list's first line
+        int listLines = 1;   // lines the list may take, LINE_STEP * scale apart
+    };
+    // The person's own board (the left one side by side) and the picture of
+    // the computer's (the right one).
+    Board own;
+    Board enemy;
+
+    // What the variant shows and how.
+    int scale = 1;          // texts and lines are drawn this many times their size
+    bool isStacked = false; // the boards one above the other
+    bool ready = false;     // stacked: laid out for shooting (else for placing)
+    bool keyHelp = true;    // the key help and the placing instructions are drawn
+    float boxFrameX = 0;    // the message box's frame around its text
+    float boxFrameTop = 0;  // above the window's middle
+    float boxFrameBottom = 0;
+    float boxPanelX = 0; // its white panel
+    float boxPanelTop = 0;
+    float boxPanelBottom = 0;
+    float boxBaseline = 0; // the text's baseline below the window's middle
+
     // Pixels between the placing instructions' baselines.
     static constexpr float INSTRUCTION_STEP = 20.0f;
+    // Between the lines of a wrapped fleet list, times the scale.
+    static constexpr float LINE_STEP = 16.0f;
+    // A line of the small font reaches this far above and below its baseline,
+    // times the scale.
+    static constexpr float TEXT_ASCENT = 12.0f;
+    static constexpr float TEXT_DESCENT = 4.0f;
+    // The squares of the board played on are at least this big, times the
+    // scale, for the boards to count as fitting the window.
+    // Smaller, a shot's cross (inset by two eighths) has no room left.
+    static constexpr float LEAST_SQUARE = 4.0f;
 
     // The layout of a w x h client area for a board of columns x rows squares.
     // Normally each board is 10/22 of the width with three equal gaps,
-    // vertically centred; a low window keeps 30 pixels above and below.
-    static Layout of(int w, int h, int columns, int rows);
+    // vertically centred; a low window keeps 30 pixels above and below. The
+    // texts' distances from the boards are times the scale.
+    static Layout of(int w, int h, int columns, int rows, int scale = 1);
+    // The boards one above the other, for a narrow or portrait screen: the
+    // board played on (the person's own while placing, the picture of the
+    // computer's once `ready`) on top, under its heading and a fleet list of
+    // two lines, as wide as the window allows in whole pixels a square; below
+    // it the other board, which keeps about half of that square (or more), with
+    // its heading and list beside it where that leaves it bigger squares
+    // (`widest`: the widest text that cannot be broken, as drawn), else above
+    // it. All within a margin of the window's edges, centred in it. No key
+    // help and no instructions: the page says what to do.
+    static Layout stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest);
+    // Whether the stacked variant suits a w x h client area better than the
+    // desktop's: the area is portrait, or too narrow for side-by-side squares
+    // of 20 pixels (times the scale), and the board played on gets bigger
+    // squares stacked.
+    static bool stackedSuits(int w, int h, int columns, int rows, int scale, float widest);
 
+    // The board on the right (true) side by side, that is the picture of the
+    // computer's board, or the person's own.
+    Board const& board(bool right) const;
     // x of the outer left edge of the right board (true) or the left board.
     float boardLeft(bool right) const;
+    // y of its outer top edge.
+    float boardTop(bool right) const;
     // The square under a pixel of the right board (true) or the left one, on
     // a board of columns x rows squares; null over the labels, outside the
     // board, and where the squares have no size.
     Coord squareAt(int x, int y, bool right, int columns, int rows) const;
+
+    // A box of window pixels: [x0, x1) x [y0, y1).
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    // The pixels a line of the small font, `width` pixels wide as drawn,
+    // covers with its baseline starting at (x, y).
+    Box textBox(float x, float y, float width) const;
+    // A fleet list's parts, one a kind, each but the last with the ", " after it.
+    static std::vector<std::string> listParts(std::string const& list);
+    // The lines a board's fleet list is drawn in. Side by side one, however
+    // long. Stacked, it is broken after a kind's comma wherever the next kind
+    // would run past the board's textRight, into at most its listLines lines:
+    // the last takes what is left.
+    std::vector<std::string> listLines(std::string const& list, bool right) const;
+    // The pixels a line of the small font covers as drawn.
+    Box textBox(float x, float y, char const* text) const;
+    // What a board's column covers as drawn: its heading, each line of its
+    // fleet list, and the board itself with its grid's outer lines.
+    std::vector<Box> columnBoxes(bool right, char const* heading, std::string const& list) const;
+
+    // Whether the boards fit the window: the squares of the board played on
+    // are at least LEAST_SQUARE (times the scale) and, stacked, a text of
+    // `widest` pixels (the widest heading or part of a list that cannot be
+    // broken) fits between each board's textX and textRight.
+    bool fits(float widest) const;
 };
 
 #endif

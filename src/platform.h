@@ -48,6 +48,16 @@ class Platform {
     static bool showFrame(int w, int h, bool settled);
     // True where showFrame keeps the back buffer for a settled frame.
     static bool showKeepsBackBuffer();
+    // The whole number the game's texts and lines are scaled by: 1, or on a
+    // sharp screen whose pixels are finer than the page's (a device pixel
+    // ratio of 2 or more), the whole part of the ratio.
+    static int pixelScale();
+    // True where the boards may be laid out one above the other on a narrow
+    // or portrait screen (the browser); the desktop keeps them side by side.
+    static bool mayStackBoards();
+    // Says whether the boards fit the window; where the platform can (in the
+    // browser, on the page), it says so when they do not.
+    static void boardsFit(bool fit);
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

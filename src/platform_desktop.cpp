@@ -48,3 +48,15 @@ bool Platform::windowFillsScreen() {
 void Platform::exit(int status) {
     std::exit(status);
 }
+
+// The desktop draws at the window's own pixels, side by side, and the
+// window's size is the person's to choose.
+int Platform::pixelScale() {
+    return 1;
+}
+
+bool Platform::mayStackBoards() {
+    return false;
+}
+
+void Platform::boardsFit(bool) {}

@@ -52,13 +52,73 @@ void Platform::afterWindow(void (*onWindowedAgain)()) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                              onFullscreenChange);
+    // A new device pixel ratio (the page zoomed, or moved to another screen)
+    // changes the canvas's pixels even where its box stays: it is taken as a
+    // change of size. (So is a resize event that the page sends itself when it
+    // changes the canvas's box without a change of the window's size.)
+    EM_ASM({
+        function resized() {
+            window.dispatchEvent(new Event("resize"));
+        }
+        function watch() {
+            var ratio = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+            ratio.addEventListener("change",
+                                   function() {
+                                       resized();
+                                       watch();
+                                   },
+                                   {once : true});
+        }
+        watch();
+    });
 }
 
-// The canvas's box on the page: the page, less the bar of buttons where the
-// page shows one.
+// The canvas's box on the page (the page, less the bar of buttons where the
+// page shows one) in the screen's own pixels: the drawing buffer takes that size,
+// so that the browser shows it pixel for pixel.
 Platform::Size Platform::screen() {
-    return {EM_ASM_INT({ return Module.canvas.clientWidth; }),
-            EM_ASM_INT({ return Module.canvas.clientHeight; })};
+    int const w = EM_ASM_INT({
+        var box = Module["canvas"].getBoundingClientRect();
+        return Math.max(1, Math.round(box.width * (window.devicePixelRatio || 1)));
+    });
+    int const h = EM_ASM_INT({
+        var box = Module["canvas"].getBoundingClientRect();
+        return Math.max(1, Math.round(box.height * (window.devicePixelRatio || 1)));
+    });
+    return {w, h};
+}
+
+// The whole part of the device pixel ratio: glyphs stay crisp, each of the
+// font's pixels a square of whole pixels. Never more than the canvas's
+// pixels to a CSS pixel, where it has fewer (a buffer sized by another rule,
+// as emscripten's full screen sizes it).
+int Platform::pixelScale() {
+    return EM_ASM_INT({
+        var canvas = Module["canvas"];
+        var box = canvas.getBoundingClientRect();
+        var scale = Math.floor(window.devicePixelRatio || 1);
+        if (box.width > 0 && box.height > 0) {
+            scale = Math.min(scale, Math.round(canvas.width / box.width),
+                             Math.round(canvas.height / box.height));
+        }
+        return Math.max(1, scale);
+    });
+}
+
+bool Platform::mayStackBoards() {
+    return true;
+}
+
+// The page's note over the canvas, shown while the boards do not fit.
+void Platform::boardsFit(bool fit) {
+    EM_ASM(
+        {
+            var note = document.getElementById("small");
+            if (note) {
+                note.hidden = $0 != 0;
+            }
+        },
+        fit ? 1 : 0);
 }
 
 bool Platform::windowFillsScreen() {

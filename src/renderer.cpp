@@ -52,9 +52,12 @@ GLuint glyphTexture = 0;
 
 // The corners of the quad that a line from (x0, y0) to (x1, y1) of the given
 // width covers: an aliased wide line spreads along its minor axis, a smoothed
-// one across its direction; neither reaches past its ends. False for a line
-// of no length, which covers nothing.
-bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, float (&q)[8]) {
+// one across its direction; neither reaches past its ends, unless `capped`:
+// then an aliased line runs on by half its width at each end, so that the
+// sides of an outline meet at its corners. False for a line of no length,
+// which covers nothing.
+bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, bool capped,
+              float (&q)[8]) {
     float const dx = x1 - x0;
     float const dy = y1 - y0;
     float const length = std::sqrt(dx * dx + dy * dy);
@@ -68,8 +71,18 @@ bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, 
         ny = dx / length * width / 2;
     } else if (std::fabs(dx) >= std::fabs(dy)) {
         ny = width / 2;
+        if (capped) {
+            float const cap = (dx < 0 ? -width : width) / 2;
+            x0 -= cap;
+            x1 += cap;
+        }
     } else {
         nx = width / 2;
+        if (capped) {
+            float const cap = (dy < 0 ? -width : width) / 2;
+            y0 -= cap;
+            y1 += cap;
+        }
     }
     float const corners[8] = {x0 + nx, y0 + ny, x1 + nx, y1 + ny,
                               x1 - nx, y1 - ny, x0 - nx, y0 - ny};
@@ -134,6 +147,11 @@ Canvas::Raster Renderer::rasterPosition(float x, float y, Canvas::Raster const& 
 #endif
 }
 
+void Renderer::setScale(int s) {
+    assert(s >= 1);
+    scale = s;
+}
+
 void Renderer::submit(std::vector<Batch const*> const& batches,
                       std::vector<Colour> const& palette) {
     State state = NONE;
@@ -152,8 +170,10 @@ void Renderer::submit(std::vector<Batch const*> const& batches,
 
 // The batch's vertices as they are, or its segments as the quads they cover.
 void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool textured) {
+    // Scaled, the browser's 1-pixel lines are quads too.
     bool const lineQuads =
-        LINES_AS_QUADS && (batch.kind == Canvas::WIDE || batch.kind == Canvas::SMOOTH);
+        LINES_AS_QUADS && (batch.kind == Canvas::WIDE || batch.kind == Canvas::SMOOTH ||
+                           (batch.kind == Canvas::LINE && scale > 1));
     bool const quads = batch.kind == Canvas::FILL || batch.kind == Canvas::GLYPH || lineQuads;
     std::vector<Vertex> const& v = batch.vertices;
     Attributes out(palette, textured);
@@ -187,11 +207,13 @@ void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool
         }
     };
     if (lineQuads) {
-        float const width = batch.kind == Canvas::WIDE ? 3.0f : 2.0f;
+        float const width = static_cast<float>(scale * (batch.kind == Canvas::WIDE     ? 3
+                                                        : batch.kind == Canvas::SMOOTH ? 2
+                                                                                       : 1));
+        bool const smooth = batch.kind == Canvas::SMOOTH;
         float q[8];
         for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
-            if (lineQuad(v[k].x, v[k].y, v[k + 1].x, v[k + 1].y, width,
-                         batch.kind == Canvas::SMOOTH, q)) {
+            if (lineQuad(v[k].x, v[k].y, v[k + 1].x, v[k + 1].y, width, smooth, scale > 1, q)) {
                 begin();
                 for (int c = 0; c < 8; c += 2) {
                     out.vertex(v[k], q[c], q[c + 1]);
@@ -218,9 +240,12 @@ Renderer::State Renderer::stateOf(Canvas::Kind kind) {
     return kind == Canvas::LINE ? THIN : kind == Canvas::WIDE ? THICK : TEXTURED;
 }
 
-void Renderer::enter(State state) {
+void Renderer::enter(State state) const {
     if (state == THICK && !LINES_AS_QUADS) {
-        glLineWidth(3);
+        glLineWidth(static_cast<float>(3 * scale));
+    }
+    if (state == THIN && !LINES_AS_QUADS && scale > 1) {
+        glLineWidth(static_cast<float>(scale));
     }
     if (state == TEXTURED) {
         bindGlyphs();
@@ -229,13 +254,13 @@ void Renderer::enter(State state) {
         glAlphaFunc(GL_GREATER, 0.0f);
         if (!LINES_AS_QUADS) {
             glEnable(GL_LINE_SMOOTH);
-            glLineWidth(2);
+            glLineWidth(static_cast<float>(2 * scale));
         }
     }
 }
 
-void Renderer::leave(State state) {
-    if (state == THICK && !LINES_AS_QUADS) {
+void Renderer::leave(State state) const {
+    if ((state == THICK || (state == THIN && scale > 1)) && !LINES_AS_QUADS) {
         glLineWidth(1);
     }
     if (state == TEXTURED) {

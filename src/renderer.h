@@ -33,6 +33,9 @@ class Renderer : public Canvas::Target {
     // OpenGL's own raster position on the desktop; in the browser, where the
     // raster position cannot be read back, the estimate.
     Canvas::Raster rasterPosition(float x, float y, Canvas::Raster const& estimate) override;
+    // Lines are drawn this many times their width from now on (1 at first):
+    // the scale of the canvases whose batches come.
+    void setScale(int scale);
     // Draws the batches in order.
     void submit(std::vector<Canvas::Batch const*> const& batches,
                 std::vector<Canvas::Colour> const& palette) override;
@@ -47,8 +50,8 @@ class Renderer : public Canvas::Target {
     enum State { NONE = -1, TEXTURED = 0, THIN = 1, THICK = 2 };
     static State stateOf(Canvas::Kind kind);
     // Switches OpenGL from the state it is in to another.
-    static void enter(State state);
-    static void leave(State state);
+    void enter(State state) const;
+    void leave(State state) const;
     // Binds the glyph texture, creating it on first use in the current context.
     static void bindGlyphs();
     // One batch, between glBegin and glEnd (in more runs than one where
@@ -58,6 +61,7 @@ class Renderer : public Canvas::Target {
 
     // Vertices given since OpenGL last drew everything, and runs as RUN_VERTICES.
     std::size_t inFlight = 0;
+    int scale = 1;
 };
 
 #endif

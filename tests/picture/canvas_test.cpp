@@ -380,21 +380,25 @@ TEST(CanvasVertices, GlyphsLieWhereABitmapWouldAndTakeTheirTexels) {
         char const* name;
         float originX, originY;
         float x, y;
+        int scale;
         // The first glyph's lower-left window pixel, bottom-up.
         int gx, gy;
     };
     // A 200 x 100 window. At (5.5, 20.5) from the corner the raster position
     // is (5.5, 79.5): the bitmap's corner at (5, 75). From the origin (10.25,
     // 30.5), (3, 20) is the window's (13.25, 49.5): the corner at (13, 45).
+    // At a scale of 2 the font's origin is 8 below the baseline: the corner
+    // at (5, 71), and each glyph twice as wide and high, from the same texels.
     std::vector<TextCase> const cases = {
-        {"at the window's corner", 0, 0, 5.5f, 20.5f, 5, 75},
-        {"at a board's origin", 10.25f, 30.5f, 3.0f, 20.0f, 13, 45},
+        {"at the window's corner", 0, 0, 5.5f, 20.5f, 1, 5, 75},
+        {"at a board's origin", 10.25f, 30.5f, 3.0f, 20.0f, 1, 13, 45},
+        {"scaled by 2", 0, 0, 5.5f, 20.5f, 2, 5, 71},
     };
     for (TextCase const& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingTarget target;
         {
-            Canvas canvas(200, 100, c.originX, c.originY, target);
+            Canvas canvas(200, 100, c.originX, c.originY, target, c.scale);
             canvas.text(c.x, c.y, "AB", Glyphs::SMALL, RED);
         }
         EXPECT_TRUE(target.questions.empty()) << "no position here is in doubt";
@@ -403,10 +407,12 @@ TEST(CanvasVertices, GlyphsLieWhereABitmapWouldAndTakeTheirTexels) {
         // Window pixels seen from the origin, y downwards from the top.
         auto x = [&c](int wx) { return static_cast<float>(wx) - c.originX; };
         auto y = [&c](int wy) { return static_cast<float>(100 - wy) - c.originY; };
+        int const k = c.scale;
         std::vector<Quad> const expected = {
-            {x(c.gx), y(c.gy), x(c.gx + a), y(c.gy + 16), 32 / W, 128 / H, (32 + a) / W, 144 / H},
-            {x(c.gx + a), y(c.gy), x(c.gx + a + b), y(c.gy + 16), 64 / W, 128 / H, (64 + b) / W,
+            {x(c.gx), y(c.gy), x(c.gx + a * k), y(c.gy + 16 * k), 32 / W, 128 / H, (32 + a) / W,
              144 / H},
+            {x(c.gx + a * k), y(c.gy), x(c.gx + (a + b) * k), y(c.gy + 16 * k), 64 / W, 128 / H,
+             (64 + b) / W, 144 / H},
         };
         for (std::size_t k = 0; k < 2; ++k) {
             SCOPED_TRACE("glyph " + std::to_string(k));

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "coord.h"
+#include "glyphs.h"
 #include "layout.h"
 #include "sizes.h"
 
@@ -141,3 +146,268 @@ TEST(LayoutOf, GeometryHoldsForAllTestedSizes) {
 }
 
 } // namespace
+
+namespace {
+
+// The person's fleet lists of the default game, and of a fleet of ten of
+// each kind, in both of their forms.
+std::string const LISTS[] = {
+    "2x aircraft carrier, 3x battleship, 4x submarine, 3x destroyer",
+    "0x aircraft carrier, 0x battleship, 0x submarine, 0x destroyer",
+    "10x aircraft carrier, 10x battleship, 10x submarine, 10x destroyer",
+    "",
+};
+char const* const HEADINGS[] = {"Ships to set:", "Remaining ships:", "Ships to destroy:"};
+
+// The widest text that cannot be broken, as the display measures it.
+float widestText(int scale) {
+    int widest = 0;
+    for (char const* h : HEADINGS) {
+        widest = std::max(widest, Glyphs::width(Glyphs::SMALL, h));
+    }
+    for (std::string const& list : LISTS) {
+        for (std::string const& part : Layout::listParts(list)) {
+            widest = std::max(widest, Glyphs::width(Glyphs::SMALL, part.c_str()));
+        }
+    }
+    return static_cast<float>(widest * scale);
+}
+
+// A window's pixels and its scale, as the page gives them: CSS pixels times
+// the device pixel ratio, and the ratio's whole part.
+struct Screen {
+    int w, h, scale;
+    bool roomy = false; // two-digit row labels fit in every square
+};
+// Phones and tablets upright, at ratios 1, 2 and 3, and a square window.
+Screen const UPRIGHT[] = {{375, 667, 1, true},   {750, 1334, 2, true}, {1125, 2001, 3, true},
+                          {320, 568, 1},         {640, 1136, 2},       {414, 896, 1, true},
+                          {1242, 2688, 3, true}, {360, 640, 1, true},  {768, 1024, 1, true},
+                          {1536, 2048, 2, true}, {375, 611, 1},        {600, 600, 1}};
+
+bool overlap(Layout::Box const& a, Layout::Box const& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+bool empty(Layout::Box const& a) {
+    return !(a.x0 < a.x1 && a.y0 < a.y1);
+}
+
+// Everything the stacked layout draws in a phase: each board shown, its
+// heading and its list's lines.
+std::vector<Layout::Box> frameBoxes(Layout const& l, std::string const& list) {
+    std::vector<Layout::Box> boxes;
+    if (l.ready) {
+        boxes = l.columnBoxes(true, "Ships to destroy:", list);
+        std::vector<Layout::Box> const own = l.columnBoxes(false, "Remaining ships:", list);
+        boxes.insert(boxes.end(), own.begin(), own.end());
+    } else {
+        boxes = l.columnBoxes(false, "Ships to set:", list);
+    }
+    return boxes;
+}
+
+} // namespace
+
+// The glyphs of the small font reach as far above and below the baseline as
+// the layout reckons with.
+TEST(LayoutStacked, TextReachIsTheFonts) {
+    Glyphs::Glyph const g = Glyphs::glyph(Glyphs::SMALL, 'g');
+    EXPECT_EQ(Layout::TEXT_ASCENT + Layout::TEXT_DESCENT, static_cast<float>(g.height));
+    EXPECT_EQ(Layout::TEXT_DESCENT, Glyphs::yorig(Glyphs::SMALL));
+}
+
+// Upright screens, both phases, every list: the texts and boards lie inside
+// the window and none overlaps another; the squares are square and whole.
+TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
+    for (Screen const& s : UPRIGHT) {
+        for (bool ready : {false, true}) {
+            Layout const l = Layout::stacked(s.w, s.h, 14, 14, s.scale, ready, widestText(s.scale));
+            ASSERT_TRUE(l.fits(widestText(s.scale))) << s.w << " x " << s.h;
+            // The row labels, up to "14", fit their cells where there is room.
+            float const label = static_cast<float>(Glyphs::width(Glyphs::SMALL, "14") * s.scale);
+            for (Layout::Board const* b : {&l.own, &l.enemy}) {
+                EXPECT_EQ(b->squareWidth, b->squareHeight);
+                EXPECT_EQ(b->squareWidth, std::floor(b->squareWidth));
+                EXPECT_TRUE(!s.roomy || b->squareWidth >= label)
+                    << s.w << " x " << s.h << (ready ? " shooting" : "");
+            }
+            for (std::string const& list : LISTS) {
+                SCOPED_TRACE(testing::Message()
+                             << s.w << " x " << s.h << " at " << s.scale
+                             << (ready ? ", shooting, " : ", placing, ") << list);
+                std::vector<Layout::Box> const boxes = frameBoxes(l, list);
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    Layout::Box const& a = boxes[i];
+                    if (empty(a)) {
+                        continue;
+                    }
+                    EXPECT_GE(a.x0, 0) << i;
+                    EXPECT_GE(a.y0, 0) << i;
+                    EXPECT_LE(a.x1, l.width) << i;
+                    EXPECT_LE(a.y1, l.height) << i;
+                    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                        EXPECT_FALSE(overlap(a, boxes[j])) << i << " and " << j;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The board played on gets the width; the other keeps half of its
+// square. At 375 x 667 CSS pixels, at any ratio, a square of the 14 x 14
+// board played on is 24 CSS pixels.
+TEST(LayoutStacked, SquareSizes) {
+    struct Case {
+        Screen s;
+        float played, other; // squares in the window's pixels, shooting
+    };
+    // 375 x 667: 367 pixels across the margins make 15 squares of 24; the
+    // height left beside the own board's texts, 603 less the 360 of the
+    // played board, makes 15 of 16.
+    Case const cases[] = {
+        {{375, 667, 1}, 24, 16}, {{750, 1334, 2}, 48, 32}, {{1125, 2001, 3}, 73, 47},
+        {{375, 611, 1}, 24, 12}, {{320, 568, 1}, 20, 13},  {{768, 1024, 1}, 42, 22},
+        {{414, 896, 1}, 27, 25},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.s.w << " x " << c.s.h << " at " << c.s.scale);
+        Layout const shooting =
+            Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, true, widestText(c.s.scale));
+        EXPECT_EQ(shooting.enemy.squareWidth, c.played);
+        EXPECT_EQ(shooting.own.squareWidth, c.other);
+        EXPECT_GE(shooting.own.squareWidth * 2 + 1, shooting.enemy.squareWidth);
+        Layout const placing =
+            Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, false, widestText(c.s.scale));
+        EXPECT_GE(placing.own.squareWidth, c.played);
+        // Above each other, the played board first.
+        EXPECT_LE(shooting.enemy.top + shooting.enemy.fieldHeight, shooting.own.top);
+    }
+}
+
+// The middle of every sampled square maps back to it on both stacked boards,
+// and the gaps between them to no square.
+TEST(LayoutStacked, SquareUnderAPixel) {
+    for (Screen const& s : UPRIGHT) {
+        for (auto const& b : sizes::BOARDS) {
+            int const columns = b[0];
+            int const rows = b[1];
+            Layout const l =
+                Layout::stacked(s.w, s.h, columns, rows, s.scale, true, widestText(s.scale));
+            if (l.own.squareWidth < 2) {
+                continue; // no middle to aim at
+            }
+            for (bool right : {false, true}) {
+                Layout::Board const& d = l.board(right);
+                for (int column : {0, columns / 2, columns - 1}) {
+                    for (int row : {0, rows / 2, rows - 1}) {
+                        int const x = static_cast<int>(d.left + d.squareWidth * (column + 1.5f));
+                        int const y = static_cast<int>(d.top + d.squareHeight * (row + 1.5f));
+                        EXPECT_EQ(l.squareAt(x, y, right, columns, rows), Coord(column, row))
+                            << s.w << " x " << s.h << ", " << columns << " x " << rows
+                            << (right ? " right " : " left ") << column << ", " << row;
+                        EXPECT_EQ(l.squareAt(x, y, !right, columns, rows), Coord());
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A list too long for the width is broken after a kind, into two lines at
+// most; side by side it is one line however long.
+TEST(LayoutStacked, ListLines) {
+    std::string const list = LISTS[0];
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Layout::stacked(375, 667, 14, 14, 1, true, widestText(1)).listLines(list, true),
+              Lines{list});
+    Layout const narrow = Layout::stacked(320, 568, 14, 14, 1, true, widestText(1));
+    EXPECT_EQ(narrow.listLines(list, true),
+              (Lines{"2x aircraft carrier, 3x battleship, 4x submarine, ", "3x destroyer"}));
+    // Beside the own board, a kind a line.
+    EXPECT_EQ(narrow.listLines(list, false), (Lines{"2x aircraft carrier, ", "3x battleship, ",
+                                                    "4x submarine, ", "3x destroyer"}));
+    EXPECT_EQ(Layout::stacked(120, 400, 14, 14, 1, true, widestText(1)).listLines(list, true),
+              (Lines{"2x aircraft carrier, ", "3x battleship, 4x submarine, 3x destroyer"}));
+    EXPECT_EQ(Layout::of(120, 400, 14, 14).listLines(list, true), Lines{list});
+    EXPECT_EQ(Layout::listParts("1x boat"), Lines{"1x boat"});
+    EXPECT_EQ(Layout::listParts(""), Lines{});
+}
+
+// Which variant a window gets: stacked where it is upright or too narrow for
+// side-by-side squares of 20 pixels, and stacking gives the board played on
+// bigger squares; the desktop's elsewhere.
+TEST(LayoutStacked, WhichVariantSuits) {
+    struct Case {
+        Screen s;
+        bool stacked;
+    };
+    Case const cases[] = {
+        {{375, 667, 1}, true},   {{750, 1334, 2}, true},  {{768, 1024, 1}, true},
+        {{320, 568, 1}, true},   {{600, 600, 1}, true},   {{667, 375, 1}, false},
+        {{568, 320, 1}, false},  {{896, 414, 1}, false},  {{1024, 768, 1}, false},
+        {{1000, 600, 1}, false}, {{1320, 800, 1}, false}, {{2000, 1200, 2}, false},
+        {{200, 100, 1}, false},  {{160, 60, 1}, false},   {{120, 40, 1}, false},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale, widestText(c.s.scale)),
+                  c.stacked)
+            << c.s.w << " x " << c.s.h << " at " << c.s.scale;
+    }
+}
+
+// Windows too small for the boards, in the variant they get, say so; a
+// window big enough again fits.
+TEST(LayoutStacked, TooSmallWindows) {
+    struct Case {
+        Screen s;
+        bool fits;
+    };
+    Case const cases[] = {
+        {{200, 100, 1}, false}, {{160, 60, 1}, false},  {{120, 40, 1}, false},
+        {{100, 300, 1}, false}, {{400, 80, 1}, false},  {{375, 667, 1}, true},
+        {{667, 375, 1}, true},  {{320, 240, 1}, true},  {{1000, 600, 1}, true},
+        {{400, 200, 2}, false}, {{750, 1334, 2}, true},
+    };
+    for (Case const& c : cases) {
+        for (bool ready : {false, true}) {
+            Layout const l =
+                Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale, widestText(c.s.scale))
+                    ? Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, ready, widestText(c.s.scale))
+                    : Layout::of(c.s.w, c.s.h, 14, 14, c.s.scale);
+            EXPECT_EQ(l.fits(widestText(c.s.scale)), c.fits)
+                << c.s.w << " x " << c.s.h << " at " << c.s.scale << (ready ? " shooting" : "");
+        }
+    }
+    // Big boards: squares of 5.3 pixels fit, of 2.8 do not.
+    EXPECT_TRUE(Layout::of(1000, 600, 100, 100).fits(widestText(1)));
+    EXPECT_FALSE(Layout::of(1599, 899, 300, 300).fits(widestText(1)));
+}
+
+// Scaled, the desktop's layout keeps its boards' share of the window and
+// moves the texts and margins by the scale; at a scale of 1 it is the
+// desktop's to the bit.
+TEST(LayoutOf, ScaledTexts) {
+    Layout const one = Layout::of(1320, 800, 14, 14);
+    Layout const same = Layout::of(1320, 800, 14, 14, 1);
+    EXPECT_EQ(std::memcmp(&one.fieldWidth, &same.fieldWidth, sizeof(float) * 18), 0);
+    Layout const two = Layout::of(1320, 800, 14, 14, 2);
+    EXPECT_EQ(two.fieldWidth, one.fieldWidth);
+    EXPECT_EQ(two.top, one.top);
+    EXPECT_FLOAT_EQ(two.headingY, two.top - 62);
+    EXPECT_FLOAT_EQ(two.listY, two.top - 26);
+    EXPECT_FLOAT_EQ(two.helpY, two.top + two.fieldHeight + 42);
+    EXPECT_FLOAT_EQ(two.boxFrameX, 200);
+    // A low window keeps twice the margin above and below the boards.
+    EXPECT_FLOAT_EQ(Layout::of(1320, 300, 14, 14, 2).top, 60);
+    // Both boards side by side have the one geometry of the window.
+    for (bool right : {false, true}) {
+        Layout::Board const& b = one.board(right);
+        EXPECT_EQ(b.left, one.boardLeft(right));
+        EXPECT_EQ(b.top, one.top);
+        EXPECT_EQ(b.squareWidth, one.squareWidth);
+        EXPECT_EQ(b.textX, one.boardLeft(right) + one.textIndent);
+        EXPECT_EQ(b.listY, one.listY);
+    }
+}

@@ -1,7 +1,8 @@
 // The browser build's figures for docs/platforms.md: the download (gzip), the
-// first frame after loading, and the time of one frame at 14 x 14 and
-// 100 x 100 (mid-game, with and without the computer's view), all in
-// headless Chromium (WebGL through SwiftShader) on this machine.
+// first frame after loading, the time of one frame at 14 x 14 and 100 x 100
+// (mid-game, with and without the computer's view), and the squares of the
+// phone layout at 375 x 667, all in headless Chromium (WebGL through
+// SwiftShader) on this machine.
 //   node tests/web/figures.mjs   (BS_WEB_DIR, BS_WEB_TEST_DIR as for the tests)
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -86,4 +87,27 @@ for (const side of [14, 100]) {
     await page.close();
 }
 await site.close();
-console.log(JSON.stringify({ sizes, total, firsts, frames }));
+
+// The phone layout: a square of each board at 375 x 667 CSS pixels, placing
+// and shooting, at device pixel ratios 1 and 2, in CSS pixels.
+site = await open(TEST_DIR, 375, 667);
+const phone = [];
+for (const ratio of [1, 2]) {
+    const page = await site.browser.newPage({ width: 375, height: 667 });
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 375, height: 667, deviceScaleFactor: ratio, mobile: false });
+    await page.goto(site.base);
+    await page.waitForLine("Rendering game...");
+    await page.waitFor(`canvas.width === ${375 * ratio}`);
+    const placing = await page.evaluate("Module._bs_layout(), window.bsLayout");
+    await page.key("s");
+    await page.frame();
+    const shooting = await page.evaluate("Module._bs_layout(), window.bsLayout");
+    const squares = { ratio, placing: placing.own.square / ratio, played: shooting.enemy.square / ratio,
+                      own: shooting.own.square / ratio };
+    phone.push(squares);
+    console.log(`375 x 667 at a ratio of ${ratio}: squares of ${squares.placing} CSS px placing; ` +
+                `${squares.played} (the board played on) and ${squares.own} (the own board) shooting`);
+    await page.close();
+}
+await site.close();
+console.log(JSON.stringify({ sizes, total, firsts, frames, phone }));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "display.h"
 #include "field.h"
@@ -111,4 +112,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bs_squareCentre(int enemy, int column, int r
         return -1;
     }
     return (x0 + x1) / 2 * 65536 + (y0 + y1) / 2;
+}
+
+// Sets window.bsLayout to the window's layout as the game uses it now: the
+// scale, whether the boards are stacked, each board's place and square
+// ({left, top, width, height, square}), and the boxes of everything the
+// frame draws beside the key help: each board shown, its heading and its
+// list's lines ([x0, y0, x1, y1], window pixels).
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
+    Display const& d = *Display::thisObj;
+    Layout const& l = d.layout;
+    Player const& me = *d.player;
+    bool const ready = me.isReady();
+    EM_ASM({ window.bsLayout = ({scale : $0, stacked : $1 != 0, boxes : []}); }, l.scale,
+           l.isStacked ? 1 : 0);
+    for (bool const right : {false, true}) {
+        Layout::Board const& b = l.board(right);
+        EM_ASM(
+            {
+                window.bsLayout[$0 ? "enemy" : "own"] =
+                    ({left : $1, top : $2, width : $3, height : $4, square : $5});
+            },
+            right ? 1 : 0, b.left, b.top, b.fieldWidth, b.fieldHeight, b.squareWidth);
+    }
+    std::vector<Layout::Box> boxes =
+        l.columnBoxes(false, ready ? "Remaining ships:" : "Ships to set:",
+                      me.getShipsCount(ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET));
+    if (ready) {
+        std::vector<Layout::Box> const enemy = l.columnBoxes(
+            true, "Ships to destroy:", d.game->player1->getShipsCount(Player::LIST_AFLOAT));
+        boxes.insert(boxes.end(), enemy.begin(), enemy.end());
+    }
+    for (Layout::Box const& b : boxes) {
+        EM_ASM({ window.bsLayout.boxes.push([ $0, $1, $2, $3 ]); }, b.x0, b.y0, b.x1, b.y1);
+    }
 }

@@ -1,0 +1,255 @@
+// The page on phones and sharp screens, in headless Chromium: the boards one
+// above the other on an upright screen, the canvas's pixels at the device
+// pixel ratio with crisp text, clicks on the right squares at any ratio, and
+// the note for a window too small for the boards. The layout as the game
+// uses it comes from the test page's hook (bs_layout, tests/web/test_hooks.cpp).
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { Browser } from "./chromium.mjs";
+import { isFired, layout, TEST_DIR } from "./harness.mjs";
+import { pixel } from "./png.mjs";
+import { serve } from "../../web/serve.mjs";
+
+const BACKGROUND = [39, 78, 161];
+
+// The window's layout now, in canvas pixels (window.bsLayout).
+async function geometry(page) {
+    return page.evaluate("Module._bs_layout(), window.bsLayout");
+}
+
+// The middle of square (x, y) of a board of the layout, in CSS pixels.
+function middle(board, x, y, ratio) {
+    return [Math.floor((board.left + (x + 1.5) * board.square) / ratio),
+            Math.floor((board.top + (y + 1.5) * board.square) / ratio)];
+}
+
+// Whether a shot's cross lies on square (x, y) of a board in a picture of
+// canvas pixels: red or dark grey at its middle.
+function crossed(picture, board, x, y) {
+    const cx = Math.floor(board.left + (x + 1.5) * board.square);
+    const cy = Math.floor(board.top + (y + 1.5) * board.square);
+    for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+            const [r, g, b] = pixel(picture, cx + dx, cy + dy);
+            if ((r > 200 && g < 150 && b < 150) || (Math.max(r, g, b) < 175 && Math.max(r, g, b) - Math.min(r, g, b) < 30)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+function crossCount(picture, board, columns, rows) {
+    let n = 0;
+    for (let y = 0; y < rows; ++y) {
+        for (let x = 0; x < columns; ++x) {
+            n += crossed(picture, board, x, y) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The distinct colours of a box of a picture.
+function colours(picture, [x0, y0, x1, y1]) {
+    const seen = new Set();
+    for (let y = Math.max(0, y0); y < Math.min(picture.height, y1); ++y) {
+        for (let x = Math.max(0, x0); x < Math.min(picture.width, x1); ++x) {
+            seen.add(pixel(picture, x, y).join(","));
+        }
+    }
+    return seen.size;
+}
+
+// The extent of what is not the background in a box of a picture: [width, height].
+function inked(picture, [x0, y0, x1, y1]) {
+    let [left, top, right, bottom] = [Infinity, Infinity, -1, -1];
+    for (let y = Math.max(0, y0); y < Math.min(picture.height, y1); ++y) {
+        for (let x = Math.max(0, x0); x < Math.min(picture.width, x1); ++x) {
+            if (pixel(picture, x, y).some((v, c) => v !== BACKGROUND[c])) {
+                [left, top, right, bottom] = [Math.min(left, x), Math.min(top, y), Math.max(right, x), Math.max(bottom, y)];
+            }
+        }
+    }
+    return [right - left + 1, bottom - top + 1];
+}
+
+// The widths of the grid's lines (opaque light grey) that a horizontal
+// through the middle of a board's label row crosses (no ship or shot there).
+function gridLines(picture, board) {
+    const y = Math.floor(board.top + 0.5 * board.square);
+    const widths = [];
+    let run = 0;
+    for (let x = Math.floor(board.left) - 3; x < board.left + board.width + 3; ++x) {
+        const [r, g, b] = pixel(picture, x, y);
+        if (Math.abs(r - 179) <= 6 && Math.abs(g - 179) <= 6 && Math.abs(b - 179) <= 6) {
+            ++run;
+        } else if (run > 0) {
+            widths.push(run);
+            run = 0;
+        }
+    }
+    return widths;
+}
+
+// The layout's boxes lie inside the canvas, apart from one another; every
+// pixel of the picture outside them is the background.
+function checkBoxes(picture, L, width, height) {
+    const boxes = L.boxes.filter(([x0, y0, x1, y1]) => x0 < x1 && y0 < y1);
+    for (const [i, [x0, y0, x1, y1]] of boxes.entries()) {
+        assert.ok(x0 >= 0 && y0 >= 0 && x1 <= width && y1 <= height, `box ${i} [${x0}, ${y0}, ${x1}, ${y1}] inside ${width} x ${height}`);
+        for (const [j, b] of boxes.entries()) {
+            if (j > i) {
+                assert.ok(!(x0 < b[2] && b[0] < x1 && y0 < b[3] && b[1] < y1), `boxes ${i} and ${j} apart`);
+            }
+        }
+    }
+    const outside = [];
+    for (let y = 0; y < picture.height; ++y) {
+        for (let x = 0; x < picture.width; ++x) {
+            if (boxes.some(([x0, y0, x1, y1]) => x >= x0 && x < x1 && y >= y0 && y < y1)) {
+                continue;
+            }
+            const p = pixel(picture, x, y);
+            if (p.some((v, c) => v !== BACKGROUND[c])) {
+                outside.push([x, y]);
+            }
+        }
+    }
+    assert.deepEqual(outside.slice(0, 10), [], `${outside.length} pixels drawn outside the layout's boxes`);
+}
+
+describe("the page on phones and sharp screens", () => {
+    let server;
+    let browser;
+    let base;
+    before(async () => {
+        server = await serve(TEST_DIR, 0);
+        browser = await Browser.launch({ width: 375, height: 667 });
+        base = `http://127.0.0.1:${server.address().port}/index.html`;
+    });
+    after(async () => {
+        await browser.close();
+        server.close();
+    });
+
+    // A page of width x height CSS pixels at a device pixel ratio, its first frame shown.
+    async function open(width, height, ratio, query = "") {
+        const page = await browser.newPage({ width, height });
+        await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: ratio, mobile: false });
+        await page.goto(base + query);
+        await page.waitForLine("Rendering game...");
+        await page.waitFor(`canvas.width === ${width * ratio} && canvas.height === ${height * ratio}`);
+        await page.frame();
+        return page;
+    }
+
+    for (const ratio of [1, 2]) {
+        it(`stacks the boards at 375 x 667 at a ratio of ${ratio}: squares of 24 CSS pixels, texts inside and apart, shots on the right squares`, async () => {
+            const page = await open(375, 667, ratio);
+            assert.deepEqual(await page.evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]"),
+                             [375 * ratio, 667 * ratio, 375, 667]);
+            let L = await geometry(page);
+            assert.equal(L.stacked, true);
+            assert.equal(L.scale, ratio);
+            assert.ok(L.own.square >= 24 * ratio, `placing: a square of ${L.own.square / ratio} CSS pixels`);
+            checkBoxes(await page.screenshot(), L, 375 * ratio, 667 * ratio);
+
+            // Placing: the biggest ship set by a click on the own board.
+            await page.click(...middle(L.own, 2, 3, ratio));
+            await page.frame();
+            const placed = await page.screenshot();
+            const [sx, sy] = [Math.floor(L.own.left + 4.5 * L.own.square), Math.floor(L.own.top + 4.5 * L.own.square)];
+            assert.notDeepEqual(pixel(placed, sx, sy), [252, 252, 252], "a ship on the square clicked");
+
+            await page.key("s");
+            await page.frame();
+            L = await geometry(page);
+            assert.ok(L.enemy.square >= 24 * ratio, `shooting: a square of ${L.enemy.square / ratio} CSS pixels`);
+            assert.ok(L.enemy.top + L.enemy.height <= L.own.top, "the board played on above the own board");
+            const targets = [[0, 0], [13, 0], [6, 7], [0, 13], [13, 13]];
+            for (const [x, y] of targets) {
+                await page.click(...middle(L.enemy, x, y, ratio));
+            }
+            await page.frame();
+            // The mouse's outline off the boards, so that only texts and boards show.
+            await page.mouse("mouseMoved", 1, 1);
+            await page.frame();
+            const shot = await page.screenshot();
+            assert.equal(shot.width, 375 * ratio);
+            for (const [x, y] of targets) {
+                assert.ok(crossed(shot, L.enemy, x, y), `a shot at ${x}, ${y}`);
+            }
+            assert.equal(crossCount(shot, L.enemy, 14, 14), targets.length);
+            assert.equal(crossCount(shot, L.own, 14, 14), targets.length, "the computer's answers");
+            // The grid's lines as wide as the ratio: 16 of them across each board.
+            assert.deepEqual(gridLines(shot, L.enemy), Array(16).fill(ratio));
+            assert.deepEqual(gridLines(shot, L.own), Array(16).fill(ratio));
+            checkBoxes(shot, await geometry(page), 375 * ratio, 667 * ratio);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
+    it("at a ratio of 2 the canvas has twice the pixels and text as crisp as at 1; clicks land on their squares", async () => {
+        const crops = [];
+        const sizes = [];
+        for (const ratio of [1, 2]) {
+            const page = await open(1000, 600, ratio);
+            const L = await geometry(page);
+            assert.equal(L.stacked, false, "a wide window keeps the boards side by side");
+            assert.equal(L.scale, ratio);
+            const picture = await page.screenshot();
+            assert.equal(picture.width, 1000 * ratio);
+            // The heading's box: "Ships to set:" in the heading's colour over the background.
+            crops.push(colours(picture, L.boxes[0]));
+            sizes.push(inked(picture, L.boxes[0]));
+
+            await page.key("s");
+            const D = layout(1000 * ratio, 600 * ratio, 14, 14);
+            const targets = [[1, 1], [12, 2], [7, 12]];
+            for (const [x, y] of targets) {
+                const cx = D.right + (x + 1.5) * D.sw;
+                const cy = D.top + (y + 1.5) * D.sh;
+                await page.click(Math.floor(cx / ratio), Math.floor(cy / ratio));
+            }
+            await page.frame();
+            const shot = await page.screenshot();
+            for (const [x, y] of targets) {
+                assert.ok(isFired(shot, D, 1, x, y), `ratio ${ratio}: a shot at ${x}, ${y}`);
+            }
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        }
+        assert.ok(crops[1] <= crops[0], `colours of the heading: ${crops[0]} at a ratio of 1, ${crops[1]} at 2`);
+        // Each of the font's pixels a square of 2 x 2: the heading twice as big.
+        assert.ok(sizes[0][0] > 50, `the heading drawn (${sizes[0]})`);
+        assert.deepEqual(sizes[1], [sizes[0][0] * 2, sizes[0][1] * 2]);
+    });
+
+    it("says when the window is too small for the boards, draws them again once it is not, and follows a new ratio", async () => {
+        const page = await open(375, 667, 1);
+        const note = "(() => { const n = document.getElementById('small'); return !n.hidden && getComputedStyle(n).display !== 'none' && document.elementFromPoint(innerWidth / 2, innerHeight / 2) === n; })()";
+        assert.equal(await page.evaluate(note), false);
+        for (const [width, height] of [[200, 100], [160, 60], [120, 40]]) {
+            await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+            await page.waitFor(`canvas.width === ${width} && canvas.height === ${height}`);
+            await page.frame();
+            assert.equal(await page.evaluate(note), true, `the note at ${width} x ${height}`);
+            assert.match(await page.evaluate("document.getElementById('small').textContent"), /too small for the boards/);
+        }
+        await page.send("Emulation.setDeviceMetricsOverride", { width: 375, height: 667, deviceScaleFactor: 1, mobile: false });
+        await page.waitFor("canvas.width === 375 && canvas.height === 667");
+        await page.frame();
+        assert.equal(await page.evaluate(note), false);
+        const L = await geometry(page);
+        const shot = await page.screenshot();
+        assert.deepEqual(pixel(shot, ...middle(L.own, 5, 5, 1)), [252, 252, 252], "the own board drawn again");
+        // A new size at a new device pixel ratio (the emulation sends no event
+        // for a new ratio alone): the canvas follows both.
+        await page.send("Emulation.setDeviceMetricsOverride", { width: 414, height: 896, deviceScaleFactor: 2, mobile: false });
+        await page.waitFor("canvas.width === 828 && canvas.height === 1792");
+        assert.equal((await geometry(page)).scale, 2);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
