@@ -32,8 +32,10 @@ int const LIST_PARTS = 4;
 // side by side so that it fits a phone.
 float const NARROW_FRAME_X = 24.0f;
 float const NARROW_PANEL_X = 12.0f;
-// The other board's square is at least this share of the played one's.
-float const LEAST_SHARE = 0.5f;
+// The other board's square is at least this share of the played one's: two
+// fifths, so that a phone's page with the bar of buttons under the canvas
+// (375 x 573 CSS pixels of canvas) still gives the board played on 24.
+float const LEAST_SHARE = 0.4f;
 // Side by side squares smaller than this (times the scale) are too small to
 // keep the desktop's arrangement where stacking gives bigger ones.
 float const USEFUL_SQUARE = 20.0f;
@@ -53,6 +55,8 @@ Layout Layout::of(int w, int h, int columns, int rows, int scale) {
     float const r1 = static_cast<float>(rows + 1);
     float const k = static_cast<float>(scale);
     Layout l;
+    l.columns = columns;
+    l.rows = rows;
     l.width = static_cast<float>(w);
     l.height = static_cast<float>(h);
     l.fieldWidth = l.width * 10 / 22;
@@ -139,13 +143,16 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
         float const down = room(2 * (texts + gap) + gap);
         big = whole(std::min(across, down / (1 + LEAST_SHARE)));
         small = whole(std::min(down - big, big));
-        // or beside it, where its squares come out bigger.
+        // or beside it, where that is no worse for either board and better
+        // for one.
         float const downBeside = room(texts + 2 * gap);
         float const acrossBeside = std::max(l.width - 2 * margin - gap - widest, 0.0f) / c1;
         float const bigBeside = whole(std::min(across, downBeside / (1 + LEAST_SHARE)));
         float const smallBeside =
             whole(std::min({downBeside - bigBeside, bigBeside, acrossBeside}));
-        if (bigBeside >= big && smallBeside > small && smallBeside * r1 >= besideTexts) {
+        bool const better =
+            bigBeside >= big && smallBeside >= small && (bigBeside > big || smallBeside > small);
+        if (better && smallBeside * r1 >= besideTexts) {
             big = bigBeside;
             small = smallBeside;
             beside = true;
@@ -304,6 +311,28 @@ Layout::Box Layout::textBox(float x, float y, char const* text) const {
     return textBox(x, y, static_cast<float>(Glyphs::width(Glyphs::SMALL, text) * scale));
 }
 
+float Layout::labelWidth(bool column) const {
+    int widest = 0;
+    if (column) {
+        // "A" on in character codes; the last column's reaches past the board.
+        if (columns >= 1 && 64 + columns < 256) {
+            widest = Glyphs::width(Glyphs::SMALL, 64 + columns);
+        }
+    } else {
+        // One digit, or the tens from "0" on and the units, placed by the
+        // width of both.
+        for (int j = 1; j <= rows; ++j) {
+            char label[3] = {static_cast<char>('0' + j), 0, 0};
+            if (j >= 10) {
+                label[0] = static_cast<char>('0' + j / 10);
+                label[1] = static_cast<char>('0' + j % 10);
+            }
+            widest = std::max(widest, Glyphs::width(Glyphs::SMALL, label));
+        }
+    }
+    return static_cast<float>(widest * scale);
+}
+
 std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
                                              std::string const& list) const {
     Board const& b = board(right);
@@ -313,10 +342,14 @@ std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
         boxes.push_back(textBox(b.textX, y, line.c_str()));
         y += LINE_STEP * static_cast<float>(scale);
     }
-    // The grid's outer lines reach past the board's edges by up to a line's width.
+    // The grid's outer lines reach past the board's edges by up to a line's
+    // width; labels wider than a square, centred on it, past the label column
+    // on the left and the last column on the right.
     float const line = static_cast<float>(scale);
-    boxes.push_back({std::floor(b.left) - line, std::floor(b.top) - line,
-                     std::ceil(b.left + b.fieldWidth) + line,
+    float const spillLeft = std::max(labelWidth(false) - b.squareWidth, 0.0f) / 2;
+    float const spillRight = std::max(labelWidth(true) - b.squareWidth, 0.0f) / 2;
+    boxes.push_back({std::floor(b.left - spillLeft) - line, std::floor(b.top) - line,
+                     std::ceil(b.left + b.fieldWidth + spillRight) + line,
                      std::ceil(b.top + b.fieldHeight) + line});
     return boxes;
 }

@@ -16,6 +16,8 @@
 // the other one. Both scale their fixed pixel sizes (texts, lines, margins)
 // by a whole number, the glyphs' scale on a sharp screen (1 on the desktop).
 struct Layout {
+    int columns = 0; // of the board laid out
+    int rows = 0;
     float width = 0; // the client area
     float height = 0;
     // Side by side, both boards; stacked, the person's own board.
@@ -94,7 +96,7 @@ struct Layout {
     // board played on (the person's own while placing, the picture of the
     // computer's once `ready`) on top, under its heading and a fleet list of
     // two lines, as wide as the window allows in whole pixels a square; below
-    // it the other board, which keeps about half of that square (or more), with
+    // it the other board, which keeps at least two fifths of that square, with
     // its heading and list beside it where that leaves it bigger squares
     // (`widest`: the widest text that cannot be broken, as drawn), else above
     // it. All within a margin of the window's edges, centred in it. No key
@@ -137,6 +139,9 @@ struct Layout {
     // What a board's column covers as drawn: its heading, each line of its
     // fleet list, and the board itself with its grid's outer lines.
     std::vector<Box> columnBoxes(bool right, char const* heading, std::string const& list) const;
+    // The widest label drawn, as drawn: of the last column (true), or of the
+    // rows.
+    float labelWidth(bool column) const;
 
     // Whether the boards fit the window: the squares of the board played on
     // are at least LEAST_SQUARE (times the scale) and, stacked, a text of

@@ -179,11 +179,13 @@ struct Screen {
     int w, h, scale;
     bool roomy = false; // two-digit row labels fit in every square
 };
-// Phones and tablets upright, at ratios 1, 2 and 3, and a square window.
+// Phones and tablets upright, at ratios 1, 2 and 3, and a square window; the
+// last, a phone's canvas above the page's bar of buttons.
 Screen const UPRIGHT[] = {{375, 667, 1, true},   {750, 1334, 2, true}, {1125, 2001, 3, true},
                           {320, 568, 1},         {640, 1136, 2},       {414, 896, 1, true},
                           {1242, 2688, 3, true}, {360, 640, 1, true},  {768, 1024, 1, true},
-                          {1536, 2048, 2, true}, {375, 611, 1},        {600, 600, 1}};
+                          {1536, 2048, 2, true}, {375, 611, 1},        {600, 600, 1},
+                          {375, 573, 1}};
 
 bool overlap(Layout::Box const& a, Layout::Box const& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -255,9 +257,10 @@ TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
     }
 }
 
-// The board played on gets the width; the other keeps half of its
+// The board played on gets the width; the other keeps two fifths of its
 // square. At 375 x 667 CSS pixels, at any ratio, a square of the 14 x 14
-// board played on is 24 CSS pixels.
+// board played on is 24 CSS pixels, also with the page's bar of buttons
+// under the canvas (375 x 573).
 TEST(LayoutStacked, SquareSizes) {
     struct Case {
         Screen s;
@@ -268,8 +271,8 @@ TEST(LayoutStacked, SquareSizes) {
     // played board, makes 15 of 16.
     Case const cases[] = {
         {{375, 667, 1}, 24, 16}, {{750, 1334, 2}, 48, 32}, {{1125, 2001, 3}, 73, 47},
-        {{375, 611, 1}, 24, 12}, {{320, 568, 1}, 20, 13},  {{768, 1024, 1}, 42, 22},
-        {{414, 896, 1}, 27, 25},
+        {{375, 611, 1}, 24, 12}, {{320, 568, 1}, 20, 13},  {{768, 1024, 1}, 45, 19},
+        {{414, 896, 1}, 27, 25}, {{375, 573, 1}, 24, 9},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.s.w << " x " << c.s.h << " at " << c.s.scale);
@@ -277,7 +280,7 @@ TEST(LayoutStacked, SquareSizes) {
             Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, true, widestText(c.s.scale));
         EXPECT_EQ(shooting.enemy.squareWidth, c.played);
         EXPECT_EQ(shooting.own.squareWidth, c.other);
-        EXPECT_GE(shooting.own.squareWidth * 2 + 1, shooting.enemy.squareWidth);
+        EXPECT_GE(shooting.own.squareWidth + 1, shooting.enemy.squareWidth * 2 / 5);
         Layout const placing =
             Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, false, widestText(c.s.scale));
         EXPECT_GE(placing.own.squareWidth, c.played);

@@ -12,6 +12,15 @@ import { serve } from "../../web/serve.mjs";
 
 const BACKGROUND = [39, 78, 161];
 
+// The canvas has taken its box on the page (the page's width, its height less
+// the bar of buttons where that is shown) at the device pixel ratio.
+const FOLLOWS = `(() => {
+    const box = canvas.getBoundingClientRect();
+    return box.width === innerWidth &&
+        canvas.width === Math.max(1, Math.round(box.width * devicePixelRatio)) &&
+        canvas.height === Math.max(1, Math.round(box.height * devicePixelRatio));
+})()`;
+
 // The window's layout now, in canvas pixels (window.bsLayout).
 async function geometry(page) {
     return page.evaluate("Module._bs_layout(), window.bsLayout");
@@ -104,7 +113,7 @@ function checkBoxes(picture, L, width, height) {
         }
     }
     const outside = [];
-    for (let y = 0; y < picture.height; ++y) {
+    for (let y = 0; y < Math.min(picture.height, height); ++y) {
         for (let x = 0; x < picture.width; ++x) {
             if (boxes.some(([x0, y0, x1, y1]) => x >= x0 && x < x1 && y >= y0 && y < y1)) {
                 continue;
@@ -138,7 +147,7 @@ describe("the page on phones and sharp screens", () => {
         await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: ratio, mobile: false });
         await page.goto(base + query);
         await page.waitForLine("Rendering game...");
-        await page.waitFor(`canvas.width === ${width * ratio} && canvas.height === ${height * ratio}`);
+        await page.waitFor(FOLLOWS);
         await page.frame();
         return page;
     }
@@ -146,13 +155,15 @@ describe("the page on phones and sharp screens", () => {
     for (const ratio of [1, 2]) {
         it(`stacks the boards at 375 x 667 at a ratio of ${ratio}: squares of 24 CSS pixels, texts inside and apart, shots on the right squares`, async () => {
             const page = await open(375, 667, ratio);
-            assert.deepEqual(await page.evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]"),
-                             [375 * ratio, 667 * ratio, 375, 667]);
+            // The canvas: the page's width, its height less the bar of buttons.
+            const [width, height] = await page.evaluate("[canvas.width, canvas.height]");
+            assert.equal(width, 375 * ratio);
+            assert.ok(height > 400 * ratio && height <= 667 * ratio, `the canvas ${height} pixels high`);
             let L = await geometry(page);
             assert.equal(L.stacked, true);
             assert.equal(L.scale, ratio);
             assert.ok(L.own.square >= 24 * ratio, `placing: a square of ${L.own.square / ratio} CSS pixels`);
-            checkBoxes(await page.screenshot(), L, 375 * ratio, 667 * ratio);
+            checkBoxes(await page.screenshot(), L, width, height);
 
             // Placing: the biggest ship set by a click on the own board.
             await page.click(...middle(L.own, 2, 3, ratio));
@@ -181,10 +192,14 @@ describe("the page on phones and sharp screens", () => {
             }
             assert.equal(crossCount(shot, L.enemy, 14, 14), targets.length);
             assert.equal(crossCount(shot, L.own, 14, 14), targets.length, "the computer's answers");
-            // The grid's lines as wide as the ratio: 16 of them across each board.
+            // The grid's lines as wide as the ratio: 16 of them across the board played on.
             assert.deepEqual(gridLines(shot, L.enemy), Array(16).fill(ratio));
-            assert.deepEqual(gridLines(shot, L.own), Array(16).fill(ratio));
-            checkBoxes(shot, await geometry(page), 375 * ratio, 667 * ratio);
+            // The own board's squares are small enough for a label to cover a
+            // line, or part of one, where the row is crossed: none wider.
+            const own = gridLines(shot, L.own);
+            assert.ok(own.filter((w) => w === ratio).length >= 14 && own.every((w) => w <= ratio),
+                      `the own board's lines: ${own}`);
+            checkBoxes(shot, await geometry(page), width, height);
             assert.deepEqual(page.errors, []);
             await page.close();
         });
@@ -232,13 +247,13 @@ describe("the page on phones and sharp screens", () => {
         assert.equal(await page.evaluate(note), false);
         for (const [width, height] of [[200, 100], [160, 60], [120, 40]]) {
             await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
-            await page.waitFor(`canvas.width === ${width} && canvas.height === ${height}`);
+            await page.waitFor(`innerWidth === ${width} && ${FOLLOWS}`);
             await page.frame();
             assert.equal(await page.evaluate(note), true, `the note at ${width} x ${height}`);
             assert.match(await page.evaluate("document.getElementById('small').textContent"), /too small for the boards/);
         }
         await page.send("Emulation.setDeviceMetricsOverride", { width: 375, height: 667, deviceScaleFactor: 1, mobile: false });
-        await page.waitFor("canvas.width === 375 && canvas.height === 667");
+        await page.waitFor(`innerWidth === 375 && ${FOLLOWS}`);
         await page.frame();
         assert.equal(await page.evaluate(note), false);
         const L = await geometry(page);
@@ -247,7 +262,7 @@ describe("the page on phones and sharp screens", () => {
         // A new size at a new device pixel ratio (the emulation sends no event
         // for a new ratio alone): the canvas follows both.
         await page.send("Emulation.setDeviceMetricsOverride", { width: 414, height: 896, deviceScaleFactor: 2, mobile: false });
-        await page.waitFor("canvas.width === 828 && canvas.height === 1792");
+        await page.waitFor(`innerWidth === 414 && devicePixelRatio === 2 && canvas.width === 828 && ${FOLLOWS}`);
         assert.equal((await geometry(page)).scale, 2);
         assert.deepEqual(page.errors, []);
         await page.close();
