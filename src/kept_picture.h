@@ -26,8 +26,12 @@ class KeptPicture {
     // Copies the rectangle of the frame being drawn (the back buffer) into
     // the picture. After resize.
     void keep(Rect const& r);
-    // Draws the whole picture over the back buffer, replacing what is there.
-    void drawBack() const;
+    // Draws the rectangle of the picture over the same pixels of the back
+    // buffer, replacing what is there.
+    void drawBack(Rect const& r) const;
+    // Lets go of the texture without deleting it: the OpenGL context that
+    // held it is gone (the browser's lost WebGL context). Resize makes another.
+    void forget();
 
   private:
     unsigned texture = 0;

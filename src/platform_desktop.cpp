@@ -48,3 +48,14 @@ bool Platform::windowFillsScreen() {
 void Platform::exit(int status) {
     std::exit(status);
 }
+
+bool Platform::backBufferLost() {
+    return false;
+}
+
+// A desktop's OpenGL context lasts as long as its window.
+void Platform::whenContextRestored(void (*)()) {}
+
+bool Platform::contextReady() {
+    return true;
+}
