@@ -3,8 +3,9 @@
 // The toolkit: freeglut on the desktop, emscripten's own GLUT in the browser.
 #if defined(__EMSCRIPTEN__)
 #define GL_GLEXT_PROTOTYPES // glBlendFuncSeparate
-#include <GL/glext.h>
 #include <GL/glut.h>
+
+#include <GL/glext.h> // after GL/gl.h, which it builds on
 #else
 #include <GL/freeglut.h>
 #endif

@@ -245,4 +245,148 @@ describe("kept pictures", () => {
             await page.close();
         });
     }
+
+    it("follow a drawing buffer that the page resets (its size set again)", async () => {
+        const page = await site.page();
+        const L = layout(W, H, 14, 14);
+        await page.key("s");
+        await page.mouse("mouseMoved", ...centre(L, 1, 3, 3));
+        await page.frame();
+        const before = await page.evaluate(READ_BUFFER);
+        // The same size: the buffer is cleared all the same, and drawn again.
+        await page.evaluate("canvas.width = canvas.width, true");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), before);
+        // The next frame does not start from the cleared buffer.
+        await page.evaluate("canvas.height = canvas.height, true");
+        await page.mouse("mouseMoved", ...centre(L, 1, 4, 3));
+        await page.frame();
+        const moved = await page.evaluate(READ_BUFFER);
+        await page.evaluate("Module._bs_keepPictures(0)");
+        await page.key("x");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), moved);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
+describe("a lost WebGL context", () => {
+    const LOSE = `(() => {
+        window.contextEvents = [];
+        canvas.addEventListener("webglcontextlost", () => contextEvents.push("lost"));
+        canvas.addEventListener("webglcontextrestored", () => contextEvents.push("restored"));
+        window.loseContext = GLctx.getExtension("WEBGL_lose_context");
+        loseContext.loseContext();
+        return true;
+    })()`;
+
+    let test;
+    let shipped;
+    before(async () => {
+        test = await open(TEST_DIR, W, H);
+        shipped = await open(WEB_DIR, W, H);
+    });
+    after(async () => {
+        await test.close();
+        await shipped.close();
+    });
+
+    it("is made again when the browser gives it back: the game goes on, as a full drawing shows it", async () => {
+        const page = await test.page("?100,100,5,10,15,20,1");
+        const log = await browserLog(page);
+        const L = layout(W, H, 100, 100);
+        const kept = () => page.evaluate("Module._bs_framesFromKept()");
+        // The same frame drawn in full: what the frame shown must be.
+        const full = async () => {
+            await page.evaluate("Module._bs_keepPictures(0)");
+            await page.key("x");
+            await page.frame();
+            const buffer = await page.evaluate(READ_BUFFER);
+            await page.evaluate("Module._bs_keepPictures(1)");
+            return buffer;
+        };
+        await page.evaluate(`Module._bs_newGame(${SEED})`);
+        await page.key("s");
+        for (const [x, y] of [[3, 4], [50, 60], [99, 0]]) {
+            await page.click(...centre(L, 1, x, y));
+        }
+        // Both pictures kept in textures: the view on, off, on and off again.
+        const at = centre(L, 1, 20, 20);
+        for (const type of ["mousePressed", "mouseReleased", "mousePressed", "mouseReleased"]) {
+            await page.mouse(type, ...at, "right");
+            await page.frame();
+        }
+        const before = await page.evaluate(READ_BUFFER);
+        const shownBefore = await page.screenshot();
+
+        await page.evaluate(LOSE);
+        await page.waitFor("contextEvents.includes('lost') && GLctx.isContextLost()");
+        // Input while it is lost: the mouse moves, and comes back.
+        await page.mouse("mouseMoved", ...centre(L, 1, 30, 30));
+        await page.mouse("mouseMoved", ...at);
+        await page.frame();
+        await page.evaluate("loseContext.restoreContext(), true");
+        await page.waitFor("contextEvents.includes('restored')");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), before, "the same frame as before the loss");
+        assert.equal(differences(await page.screenshot(), shownBefore).length, 0);
+
+        // A shot: fired, answered, shown (a cross on the square of the right
+        // board, another on the left one, nothing elsewhere); as a full
+        // drawing shows it.
+        await page.click(...centre(L, 1, 70, 80));
+        await page.frame();
+        const changed = differences(shownBefore, await page.screenshot());
+        const inside = (board, [x, y]) => {
+            const left = board === 0 ? L.left : L.right;
+            return x >= left && x < left + L.fieldWidth && y >= L.top && y < L.top + L.fieldHeight;
+        };
+        const [sx, sy] = centre(L, 1, 70, 80);
+        assert.ok(changed.some(([x, y]) => Math.abs(x - sx) <= L.sw / 2 && Math.abs(y - sy) <= L.sh / 2), "the shot");
+        assert.ok(changed.some((p) => inside(0, p)), "the answer");
+        assert.deepEqual(changed.filter((p) => !inside(0, p) && !inside(1, p)), []);
+        const afterShot = await page.evaluate(READ_BUFFER);
+        assert.deepEqual(await full(), afterShot);
+
+        // The view's pictures are kept in textures again: on, off, and on
+        // again from its picture, as drawn in full.
+        const fromKept = await kept();
+        for (const type of ["mousePressed", "mouseReleased", "mousePressed"]) {
+            await page.mouse(type, ...at, "right");
+            await page.frame();
+        }
+        assert.ok((await kept()) > fromKept, "the view again from its kept picture");
+        const view = await page.evaluate(READ_BUFFER);
+        await page.evaluate("Module._bs_keepPictures(0)");
+        await page.mouse("mouseReleased", ...at, "right");
+        await page.mouse("mousePressed", ...at, "right");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), view, "the view drawn in full");
+        assert.equal(view.translucent, 0);
+        assert.deepEqual(page.errors, []);
+        assert.deepEqual(log, []);
+        await page.close();
+    });
+
+    it("not given back: the page says so after a while, and Reload starts the game again", async () => {
+        const page = await shipped.page();
+        const log = await browserLog(page);
+        await page.evaluate(LOSE);
+        await page.waitFor("contextEvents.includes('lost')");
+        await page.click(...centre(layout(W, H, 14, 14), 0, 2, 2));
+        await page.waitFor("!document.getElementById('lost').hidden", 10000);
+        assert.match(await page.evaluate("document.getElementById('lost').innerText"),
+                     /The game's picture was lost\.\s+Reload/);
+        const [x, y] = await page.evaluate(`(() => {
+            const r = document.getElementById("reload").getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];
+        })()`);
+        await page.click(x, y);
+        await until(() => page.lines().filter((l) => l === "Rendering game...").length === 2);
+        await page.waitFor("document.getElementById('lost').hidden && !GLctx.isContextLost()");
+        assert.deepEqual(page.errors, []);
+        assert.deepEqual(log, []);
+        await page.close();
+    });
 });
