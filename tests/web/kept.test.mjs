@@ -21,7 +21,7 @@ const FROM_KEPT = ["placing, preview in the middle", "placing, a ship set", "sho
                    "full screen, the mouse moved again"];
 // And where the board is big enough for pictures kept in textures, the other
 // scene's picture: the view asked for again, and let go again.
-const FROM_TEXTURE = ["the view on again", "the view off again"];
+const FROM_TEXTURE = ["the view on again", "the view off again", "the view on again, the mouse back"];
 
 // The browser's own console entries (WebGL's errors and warnings among them)
 // of a page, from now on.
@@ -157,6 +157,15 @@ async function series(page, board, keep) {
     await step("the view off", () => page.mouse("mouseReleased", ...last, "right"));
     await step("the view on again", () => page.mouse("mousePressed", ...last, "right"));
     await step("the view off again", () => page.mouse("mouseReleased", ...last, "right"));
+    // Asked for again where it was, after the mouse moved away: the outline
+    // goes from where it was in the frame shown last.
+    const middle = last;
+    await step("the view off, the outline moved", () => move(1, w - 1, 0));
+    await step("the view on again, the mouse back", async () => {
+        last = middle;
+        await page.mouse("mousePressed", ...middle, "right");
+    });
+    await step("the view off once more", () => page.mouse("mouseReleased", ...middle, "right"));
 
     // Resizes, down to a tiny and a flat window and back; full screen.
     for (const [width, height] of [[61, 61], [660, 150], [W, H]]) {
@@ -253,12 +262,13 @@ describe("kept pictures", () => {
         await page.mouse("mouseMoved", ...centre(L, 1, 3, 3));
         await page.frame();
         const before = await page.evaluate(READ_BUFFER);
-        // The same size: the buffer is cleared all the same, and drawn again.
-        await page.evaluate("canvas.width = canvas.width, true");
+        // Another size and back at once: the buffer is cleared, and drawn again.
+        const reset = (side) => `(canvas.${side} = canvas.${side} - 1, canvas.${side} = canvas.${side} + 1, true)`;
+        await page.evaluate(reset("width"));
         await page.frame();
         assert.deepEqual(await page.evaluate(READ_BUFFER), before);
         // The next frame does not start from the cleared buffer.
-        await page.evaluate("canvas.height = canvas.height, true");
+        await page.evaluate(reset("height"));
         await page.mouse("mouseMoved", ...centre(L, 1, 4, 3));
         await page.frame();
         const moved = await page.evaluate(READ_BUFFER);
