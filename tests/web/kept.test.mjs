@@ -239,7 +239,6 @@ describe("kept pictures", () => {
                     assert.equal(changed.length, 0, `${what}: ${changed.length} pixels shown differ, the first at ${changed[0]}`);
                 }
             }
-            console.log(kept.map((f) => `${f.what}: ${f.fromKept}`).join("\n"));
             assert.deepEqual(full.filter((f) => f.fromKept).map((f) => f.what), []);
             for (const what of [...FROM_KEPT, ...(board.textures ? FROM_TEXTURE : [])]) {
                 assert.ok(kept.find((f) => f.what === what).fromKept, `${what}: from a kept picture`);
