@@ -12,7 +12,7 @@ import { centre, layout, open, TEST_DIR, WEB_DIR } from "./harness.mjs";
 
 const W = 1599;
 const H = 899;
-const FILES = ["index.html", "page.js", "battleships.js", "battleships.wasm", "battleships.png"];
+const FILES = ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm", "battleships.png"];
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
