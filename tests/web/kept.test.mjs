@@ -113,8 +113,21 @@ async function series(page, board, keep) {
     };
     const move = (b, x, y) => page.mouse("mouseMoved", ...to(b, x, y));
     const click = (b, x, y, button = "left") => page.click(...to(b, x, y), button);
+    // A canvas of width x height: on a narrow page the page's bar of buttons
+    // takes its height below the canvas, which the page is made taller by.
     const resize = async (width, height) => {
-        await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+        let pageHeight = height;
+        for (let k = 0; k < 3; ++k) {
+            await page.send("Emulation.setDeviceMetricsOverride",
+                            { width, height: pageHeight, deviceScaleFactor: 1, mobile: false });
+            await page.waitFor(`innerWidth === ${width} && innerHeight === ${pageHeight}`);
+            await page.frame();
+            const box = await page.evaluate("canvas.clientHeight");
+            if (box === height) {
+                break;
+            }
+            pageHeight += height - box;
+        }
         await page.waitFor(`canvas.width === ${width} && canvas.height === ${height}`);
         L = layout(width, height, w, h);
         await place();
