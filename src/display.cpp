@@ -2,7 +2,10 @@
 
 // The toolkit: freeglut on the desktop, emscripten's own GLUT in the browser.
 #if defined(__EMSCRIPTEN__)
+#define GL_GLEXT_PROTOTYPES // glBlendFuncSeparate
 #include <GL/glut.h>
+
+#include <GL/glext.h> // after GL/gl.h, which it builds on
 #else
 #include <GL/freeglut.h>
 #endif
@@ -172,6 +175,7 @@ Display::Display(Battleships* g)
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutCreateWindow("Battleship game");
     Platform::afterWindow(onWindowedAgain);
+    Platform::whenContextRestored(onContextRestored);
     Platform::Size const limit = drawableLimit();
     drawableWidth = limit.width;
     drawableHeight = limit.height;
@@ -185,9 +189,18 @@ Display::Display(Battleships* g)
 }
 
 void Display::glInit() {
+#if defined(__EMSCRIPTEN__)
+    // The page's drawing buffer has an alpha channel (web/gl-context.js),
+    // which must hold 1 all over for the browser to show the colours as they
+    // are: clears write 1 there and blending leaves it.
+    glClearColor(CLEAR.r, CLEAR.g, CLEAR.b, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+#else
     glClearColor(CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+#endif
 }
 
 void Display::start() {
@@ -219,6 +232,31 @@ void Display::onWindowedAgain() {
     thisObj->fullscreen = false;
     thisObj->reshape();
     thisObj->refresh();
+}
+
+void Display::onContextRestored() {
+    thisObj->contextRestored();
+}
+
+void Display::contextRestored() {
+    renderer.contextLost();
+    for (Kept& k : kept) {
+        k.picture.forget();
+        k.valid = false;
+        k.current = false;
+    }
+    shown = nullptr;
+    backHoldsShown = false;
+    // The drawing buffer is new: as after a change of size, a frame is kept
+    // once one has been shown.
+    lastWidth = -1;
+    lastHeight = -1;
+    Platform::Size const limit = drawableLimit();
+    drawableWidth = limit.width;
+    drawableHeight = limit.height;
+    glInit();
+    windowResized(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    refresh();
 }
 
 Field* Display::activeField() const {
@@ -418,6 +456,16 @@ KeptPicture::Rect Display::overlayNow() const {
                        cursor.y + rows);
 }
 
+// The person's board's squares, grown by what the view's crosses and numbers
+// reach past them.
+KeptPicture::Rect Display::viewArea() const {
+    Field const& f = *player->ownField;
+    Rect r = squaresRect(false, 0, 0, f.width, f.height);
+    r.x1 += static_cast<int>(std::ceil(NUMBER_REACH_RIGHT));
+    r.y1 += static_cast<int>(std::ceil(NUMBER_REACH_DOWN));
+    return r;
+}
+
 // The window pixels of squares [x0, x1) x [y0, y1) of a board, grown by what
 // the lines drawn there reach past them.
 KeptPicture::Rect Display::squaresRect(bool right, int x0, int y0, int x1, int y1) const {
@@ -440,8 +488,11 @@ KeptPicture::Rect Display::squaresRect(bool right, int x0, int y0, int x1, int y
 void Display::drawFrame() {
     followScreenChange();
     followPhase();
-    if (oversize) {
+    if (oversize || !Platform::contextReady()) {
         return;
+    }
+    if (Platform::backBufferLost()) {
+        backHoldsShown = false;
     }
     Scene scene = sceneNow();
     Rect const overlay = overlayNow();
@@ -487,7 +538,19 @@ void Display::drawFrame() {
     if (same != nullptr) {
         ++framesFromKept;
         if (!fromBack) {
-            same->picture.drawBack();
+            // Where the back buffer holds the same scene but for the computer's
+            // view, the two frames differ only where the view is drawn and
+            // where either one's overlay is: only the view's area is drawn back.
+            Rect part = window;
+            if (backHoldsShown && shown != nullptr && shown->scene.view != same->scene.view) {
+                Scene other = shown->scene;
+                other.view = same->scene.view;
+                if (other == same->scene) {
+                    part = viewArea();
+                    regions.push_back(shown->overlay);
+                }
+            }
+            same->picture.drawBack(part);
         }
         regions.push_back(same->overlay);
         regions.push_back(overlay);

@@ -125,6 +125,8 @@ class Display {
     // The window pixels that what follows the mouse may touch; empty when
     // nothing follows it.
     Rect overlayNow() const;
+    // The window pixels that the computer's view may touch.
+    Rect viewArea() const;
     // The window pixels of squares [x0, x1) x [y0, y1) of the right (true) or
     // left board, grown by what the lines drawn there reach past them.
     Rect squaresRect(bool right, int x0, int y0, int x1, int y1) const;
@@ -142,6 +144,11 @@ class Display {
     void toggleScreen();
     // The platform asks for the windowed size again (the browser's page).
     static void onWindowedAgain();
+    // The platform gives the OpenGL context back empty after taking it away.
+    static void onContextRestored();
+    // Makes again what the context held: the glyph texture, OpenGL's state
+    // and projection; the kept pictures are dropped.
+    void contextRestored();
     // The board the mouse works on in the current phase.
     Field* activeField() const;
 

@@ -14,6 +14,23 @@
 #define GL_CLAMP_TO_EDGE 0x812F
 #endif
 
+namespace {
+
+#if defined(__EMSCRIPTEN__)
+bool const WEBGL = true;
+// WebGL 1 takes only the format itself as the internal format, 8 bits a
+// channel; the page's drawing buffer has an alpha channel (web/gl-context.js),
+// and a copy into a texture of its own format is the fast one.
+GLint const INTERNAL_FORMAT = GL_RGBA;
+GLenum const FORMAT = GL_RGBA;
+#else
+bool const WEBGL = false;
+GLint const INTERNAL_FORMAT = GL_RGB8;
+GLenum const FORMAT = GL_RGB;
+#endif
+
+} // namespace
+
 KeptPicture::~KeptPicture() {
     if (texture != 0) {
         GLuint t = texture;
@@ -36,8 +53,10 @@ bool KeptPicture::resize(int w, int h, Rect const& area) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
     char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
-    // OpenGL 2.0 and on take textures of any size.
+    // OpenGL 2.0 and on take textures of any size; so does WebGL, without
+    // mipmaps and with the edges clamped, as here.
     bool const anySize =
+        WEBGL ||
         (version != nullptr && version[0] >= '2' && version[0] <= '9' && version[1] == '.') ||
         (extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two"));
     if (tw > most || th > most || !anySize) {
@@ -57,7 +76,8 @@ bool KeptPicture::resize(int w, int h, Rect const& area) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, tw, th, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, INTERNAL_FORMAT, tw, th, 0, FORMAT, GL_UNSIGNED_BYTE,
+                     nullptr);
         textureWidth = tw;
         textureHeight = th;
     }
@@ -86,14 +106,31 @@ void KeptPicture::keep(Rect const& r) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// The clear colour over the window, then one quad on the area's pixels, each
-// pixel's centre on its texel's centre: nearest texels, no blending, the
-// texel's colour as it is.
-void KeptPicture::drawBack() const {
-    if (kept.x0 > 0 || kept.y0 > 0 || kept.x1 < width || kept.y1 < height) {
-        glClear(GL_COLOR_BUFFER_BIT);
+// The clear colour where the rectangle is outside the area (under the
+// scissor, unless it is the whole window), then one quad on its pixels within
+// the area, each pixel's centre on its texel's centre: nearest texels, no
+// blending, the texel's colour as it is.
+void KeptPicture::drawBack(Rect const& r) const {
+    Rect const part = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width),
+                       std::min(r.y1, height)};
+    if (part.empty()) {
+        return;
     }
-    if (kept.empty()) {
+    Rect const inside = {std::max(part.x0, kept.x0), std::max(part.y0, kept.y0),
+                         std::min(part.x1, kept.x1), std::min(part.y1, kept.y1)};
+    if (inside.empty() || inside.x0 > part.x0 || inside.y0 > part.y0 || inside.x1 < part.x1 ||
+        inside.y1 < part.y1) {
+        bool const whole = part.x0 == 0 && part.y0 == 0 && part.x1 == width && part.y1 == height;
+        if (!whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part.x0, height - part.y1, part.x1 - part.x0, part.y1 - part.y0);
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (!whole) {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    if (inside.empty()) {
         return;
     }
     assert(texture != 0);
@@ -101,24 +138,41 @@ void KeptPicture::drawBack() const {
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    float const x0 = static_cast<float>(kept.x0);
-    float const y0 = static_cast<float>(kept.y0);
-    float const x1 = static_cast<float>(kept.x1);
-    float const y1 = static_cast<float>(kept.y1);
+    // The texture's rows run bottom-up, the window's pixels top-down; its
+    // first row is the area's last.
+    float const tw = static_cast<float>(kept.x1 - kept.x0);
+    float const th = static_cast<float>(kept.y1 - kept.y0);
+    float const s0 = static_cast<float>(inside.x0 - kept.x0) / tw;
+    float const s1 = static_cast<float>(inside.x1 - kept.x0) / tw;
+    float const t0 = static_cast<float>(kept.y1 - inside.y0) / th;
+    float const t1 = static_cast<float>(kept.y1 - inside.y1) / th;
+    float const x0 = static_cast<float>(inside.x0);
+    float const y0 = static_cast<float>(inside.y0);
+    float const x1 = static_cast<float>(inside.x1);
+    float const y1 = static_cast<float>(inside.y1);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
+    glTexCoord2f(s0, t0);
     glVertex2f(x0, y0);
-    glTexCoord2f(1, 1);
+    glTexCoord2f(s1, t0);
     glVertex2f(x1, y0);
-    glTexCoord2f(1, 0);
+    glTexCoord2f(s1, t1);
     glVertex2f(x1, y1);
-    glTexCoord2f(0, 0);
+    glTexCoord2f(s0, t1);
     glVertex2f(x0, y1);
     glEnd();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void KeptPicture::forget() {
+    texture = 0;
+    width = 0;
+    height = 0;
+    kept = {0, 0, 0, 0};
+    textureWidth = 0;
+    textureHeight = 0;
 }
 
 long long KeptPicture::bytes() const {

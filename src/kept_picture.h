@@ -28,9 +28,12 @@ class KeptPicture {
     // Copies the part within the area of a rectangle of the frame being drawn
     // (the back buffer) into the picture. After resize.
     void keep(Rect const& r);
-    // Draws the whole picture over the back buffer, replacing what is there:
-    // the clear colour outside the area.
-    void drawBack() const;
+    // Draws the rectangle of the picture over the same pixels of the back
+    // buffer, replacing what is there: the clear colour outside the area.
+    void drawBack(Rect const& r) const;
+    // Lets go of the texture without deleting it: the OpenGL context that
+    // held it is gone (the browser's lost WebGL context). Resize makes another.
+    void forget();
     // The area kept, within the window.
     Rect area() const { return kept; }
     // The bytes of picture kept: the texture's, at four a pixel.

@@ -58,6 +58,18 @@ class Platform {
     // Says whether the boards fit the window; where the platform can (in the
     // browser, on the page), it says so when they do not.
     static void boardsFit(bool fit);
+    // True when the back buffer has lost what it held since the last frame
+    // was shown, other than by a change of the window's size (in the browser:
+    // the canvas's buffer reset by the page).
+    static bool backBufferLost();
+    // Once the window exists: `restored` is called when the system gives the
+    // window's OpenGL context back after taking it away, holding nothing of
+    // what it held (textures, state, pictures): in the browser, a WebGL
+    // context lost and restored. It runs between events.
+    static void whenContextRestored(void (*restored)());
+    // False while the system has taken the OpenGL context away: nothing drawn
+    // then would be seen.
+    static bool contextReady();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

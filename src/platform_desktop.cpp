@@ -60,3 +60,14 @@ bool Platform::mayStackBoards() {
 }
 
 void Platform::boardsFit(bool) {}
+
+bool Platform::backBufferLost() {
+    return false;
+}
+
+// A desktop's OpenGL context lasts as long as its window.
+void Platform::whenContextRestored(void (*)()) {}
+
+bool Platform::contextReady() {
+    return true;
+}

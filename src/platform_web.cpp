@@ -2,13 +2,22 @@
 // the page (less the page's bar of buttons, where it shows one), so the
 // canvas's box is the "screen" the game lays itself out on,
 // and leaving full screen can happen without a key reaching the game (the
-// browser's own Escape).
+// browser's own Escape). Its WebGL context keeps the drawing buffer once
+// shown, and can be lost and restored (web/gl-context.js).
 
 #include "platform.h"
 
 #include <GL/glut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+
+// web/gl-context.js
+extern "C" {
+void bs_watchContext(void (*restored)());
+int bs_contextLost();
+int bs_drawingBufferKept();
+int bs_drawingBufferResets();
+}
 
 namespace {
 
@@ -125,10 +134,10 @@ bool Platform::windowFillsScreen() {
     return true;
 }
 
-// A page's WebGL context can be lost with everything in it; until that is
-// followed, every frame is drawn in full.
+// A page's WebGL context can be lost with everything in it: the display is
+// told when it is restored, and makes its pictures again.
 bool Platform::keepsPictures() {
-    return false;
+    return true;
 }
 
 bool Platform::windowLost() {
@@ -141,13 +150,34 @@ void Platform::exit(int status) {
     emscripten_force_exit(status);
 }
 
-// The browser shows the canvas when control returns to it; the drawing buffer
-// is not kept.
-bool Platform::showFrame(int, int, bool) {
+namespace {
+
+// The drawing buffer's resets counted when the last frame was shown.
+int resetsWhenShown = -1;
+
+} // namespace
+
+// The browser shows the canvas when control returns to it, and where the
+// context keeps its drawing buffer (as the page asks it to), the buffer still
+// holds the frame afterwards.
+bool Platform::showFrame(int, int, bool settled) {
     glutSwapBuffers();
-    return false;
+    resetsWhenShown = bs_drawingBufferResets();
+    return settled && showKeepsBackBuffer();
 }
 
 bool Platform::showKeepsBackBuffer() {
-    return false;
+    return bs_drawingBufferKept() != 0;
+}
+
+bool Platform::backBufferLost() {
+    return resetsWhenShown != bs_drawingBufferResets();
+}
+
+void Platform::whenContextRestored(void (*restored)()) {
+    bs_watchContext(restored);
+}
+
+bool Platform::contextReady() {
+    return bs_contextLost() == 0;
 }

@@ -273,6 +273,11 @@ void Renderer::leave(State state) const {
     }
 }
 
+void Renderer::contextLost() {
+    glyphTexture = 0;
+    inFlight = 0;
+}
+
 // The texture never changes once made: an alpha texture, 1 where a glyph's
 // bit is set and 0 elsewhere.
 void Renderer::bindGlyphs() {

@@ -39,6 +39,9 @@ class Renderer : public Canvas::Target {
     // Draws the batches in order.
     void submit(std::vector<Canvas::Batch const*> const& batches,
                 std::vector<Canvas::Colour> const& palette) override;
+    // Forgets what it made in the OpenGL context, which is gone (the
+    // browser's lost WebGL context): the glyph texture is made again on first use.
+    void contextLost();
 
   private:
     // The GL state a kind of piece is drawn in. Filled quads, smoothed lines

@@ -29,6 +29,25 @@ var Module = (function () {
         event.preventDefault();
     });
 
+    // The browser may take the canvas's WebGL context away and give it back
+    // (the game then draws again); when it has not come back after a while,
+    // the page says so and offers a reload.
+    var lost = document.getElementById("lost");
+    var lostTimer = null;
+    canvas.addEventListener("webglcontextlost", function () {
+        clearTimeout(lostTimer);
+        lostTimer = setTimeout(function () {
+            lost.hidden = false;
+        }, 2000);
+    });
+    canvas.addEventListener("webglcontextrestored", function () {
+        clearTimeout(lostTimer);
+        lost.hidden = true;
+    });
+    document.getElementById("reload").addEventListener("click", function () {
+        window.location.reload();
+    });
+
     // The game ends by exit(), which unwinds through the event handler that
     // called it: that is the end of the program, not an error of the page.
     window.addEventListener("error", function (event) {

@@ -1,8 +1,9 @@
 // The browser build's figures for docs/platforms.md: the download (gzip), the
-// first frame after loading, the time of one frame at 14 x 14 and 100 x 100
-// (mid-game, with and without the computer's view), and the squares of the
-// phone layout at 375 x 667, all in headless Chromium (WebGL through
-// SwiftShader) on this machine.
+// first frame after loading, the time of one frame drawn in full at 14 x 14
+// and 100 x 100 (mid-game, with and without the computer's view), of the
+// view asked for again with nothing changed, from its kept picture and drawn
+// in full, and the squares of the phone layout at 375 x 667, all in headless
+// Chromium (WebGL through SwiftShader) on this machine.
 //   node tests/web/figures.mjs   (BS_WEB_DIR, BS_WEB_TEST_DIR as for the tests)
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -75,15 +76,31 @@ for (const side of [14, 100]) {
         }
         return median(times);
     };
+    // Frames drawn in full: with kept pictures, a frame of the same scene
+    // again would draw nothing.
+    await page.evaluate("Module._bs_keepPictures(0)");
     const plain = await runs(7, 10);
     const [x, y] = centre(L, 1, side - 1, side - 1);
     await page.mouse("mouseMoved", x, y);
     await page.mouse("mousePressed", x, y, "right");
     await page.frame();
     const view = await runs(side > 50 ? 3 : 7, side > 50 ? 2 : 10);
+    // The view let go and asked for again, nothing else changed: drawn in
+    // full, then with kept pictures (its frame from the kept picture).
+    const again = async (count, times) => {
+        const values = [];
+        for (let r = 0; r < count; ++r) {
+            values.push(await page.evaluate(`Module._bs_viewAgainMilliseconds(${times})`));
+        }
+        return median(values);
+    };
+    const againFull = await again(3, side > 50 ? 2 : 5);
+    await page.evaluate("Module._bs_keepPictures(1), Module._bs_viewAgainMilliseconds(1)");
+    const againKept = await again(7, 5);
     await page.mouse("mouseReleased", x, y, "right");
-    frames.push({ side, plain, view });
-    console.log(`${side}x${side}: a frame ${plain.toFixed(1)} ms, with the computer's view ${view.toFixed(1)} ms`);
+    frames.push({ side, plain, view, againFull, againKept });
+    console.log(`${side}x${side}: a frame ${plain.toFixed(1)} ms, with the computer's view ${view.toFixed(1)} ms; ` +
+                `the view asked for again ${againKept.toFixed(1)} ms kept, ${againFull.toFixed(1)} ms in full`);
     await page.close();
 }
 await site.close();

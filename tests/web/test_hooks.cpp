@@ -1,5 +1,6 @@
 // Test-only additions to the page's program, for the browser tests that set
-// it beside the desktop build. Not part of the page that is shipped.
+// it beside the desktop build or look into the display (kept pictures, frame
+// times, the computer's ships). Not part of the page that is shipped.
 //
 // The browser's C library draws other numbers from rand() than glibc does, so
 // the same seed sets other fleets and other shots. Here rand() and srand()
@@ -146,4 +147,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
     for (Layout::Box const& b : boxes) {
         EM_ASM({ window.bsLayout.boxes.push([ $0, $1, $2, $3 ]); }, b.x0, b.y0, b.x1, b.y1);
     }
+}
+
+// With kept pictures (true) or every frame drawn in full.
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_keepPictures(int keep) {
+    Display::thisObj->keepPictures = keep != 0;
+}
+
+// How many frames so far started from a kept picture.
+extern "C" EMSCRIPTEN_KEEPALIVE double bs_framesFromKept() {
+    return static_cast<double>(Display::thisObj->framesFromKept);
+}
+
+// A new game from a fixed seed, as N starts one: the same fleets and shots
+// each time, with nothing under the mouse and no button held.
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_newGame(unsigned value) {
+    Display& d = *Display::thisObj;
+    d.error = nullptr;
+    d.rightButtonDown = false;
+    d.direction = false;
+    seed(value);
+    Display::onKeyboard('n', 0, 0);
+}
+
+// With the computer's view held over the right board: lets it go and asks
+// for it again, the given number of times, each time drawing both frames;
+// the mean time in milliseconds of a frame of the view asked for again, the
+// GPU's work included.
+extern "C" EMSCRIPTEN_KEEPALIVE double bs_viewAgainMilliseconds(int times) {
+    Display& d = *Display::thisObj;
+    unsigned char pixel[4];
+    double total = 0;
+    for (int i = 0; i < times; ++i) {
+        d.rightButtonDown = false;
+        Display::onDisplay();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        d.rightButtonDown = true;
+        double const start = emscripten_get_now();
+        Display::onDisplay();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        total += emscripten_get_now() - start;
+    }
+    return total / times;
+}
+
+// The size of the computer's ship on square (x, y) of its board, or 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_computerShipSize(int x, int y) {
+    Ship const* ship = Display::thisObj->game->player1->ownField->getShip(x, y);
+    return ship != nullptr ? ship->getSize() : 0;
 }

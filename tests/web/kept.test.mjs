@@ -1,0 +1,414 @@
+// Kept pictures in the browser, and the WebGL context lost and given back.
+// Frames that start from a kept picture (the drawing buffer the context
+// keeps, or a texture) are held against frames drawn in full: the same series
+// of real inputs is played twice on the same seeded game in the same page,
+// once with kept pictures and once without, and every frame the browser
+// shows must be the same, pixel for pixel. Then the context is lost and
+// restored in the middle of a game: the game goes on, and what it shows is
+// what a full drawing shows.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { centre, differences, firedCount, layout, open, TEST_DIR, WEB_DIR } from "./harness.mjs";
+
+const W = 1000;
+const H = 600;
+const SEED = 20261216;
+
+// Frames that change only what follows the mouse, the squares and the lists,
+// after a frame of the same size was shown: with kept pictures these start
+// from one on every board (from the drawing buffer the context keeps).
+const FROM_KEPT = ["placing, preview in the middle", "placing, a ship set", "shooting, outline moved",
+                   "full screen, the mouse moved again"];
+// And where the board is big enough for pictures kept in textures, the other
+// scene's picture: the view asked for again, and let go again.
+const FROM_TEXTURE = ["the view on again", "the view off again", "the view on again, the mouse back"];
+
+// The browser's own console entries (WebGL's errors and warnings among them)
+// of a page, from now on.
+async function browserLog(page) {
+    const entries = [];
+    page.browser.listeners.add((message) => {
+        // Not the network's: a page without an icon asks for one.
+        if (message.sessionId === page.sessionId && message.method === "Log.entryAdded" &&
+            message.params.entry.source !== "network") {
+            entries.push(`${message.params.entry.level}: ${message.params.entry.text}`);
+        }
+    });
+    await page.send("Log.enable");
+    return entries;
+}
+
+// The drawing buffer (which the context keeps once shown: the frame the
+// browser shows), read back: its size, a hash of its pixels, and how many of
+// its pixels are not opaque.
+const READ_BUFFER = `(() => {
+    const w = GLctx.drawingBufferWidth;
+    const h = GLctx.drawingBufferHeight;
+    const bytes = new Uint8Array(w * h * 4);
+    GLctx.readPixels(0, 0, w, h, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bytes);
+    const words = new Uint32Array(bytes.buffer);
+    let a = 0x811c9dc5;
+    let b = 0;
+    let translucent = 0;
+    for (let i = 0; i < words.length; ++i) {
+        a = Math.imul(a ^ words[i], 16777619);
+        b = (b + a) | 0;
+        translucent += bytes[i * 4 + 3] !== 255 ? 1 : 0;
+    }
+    return { w, h, hash: [a >>> 0, b >>> 0].join(":"), translucent };
+})()`;
+
+// The result lines so far.
+function results(page) {
+    return page.lines().filter((l) => l.startsWith("Player #")).length;
+}
+
+// Waits until the test holds.
+async function until(test, timeout = 60000) {
+    const end = Date.now() + timeout;
+    while (!test()) {
+        assert.ok(Date.now() < end, `still false after ${timeout} ms: ${test}`);
+        await new Promise((done) => setTimeout(done, 20));
+    }
+}
+
+// Plays the series on a new game of the seed, with or without kept pictures;
+// each frame's picture and whether it started from a kept one.
+async function series(page, board, keep) {
+    const { columns: w, rows: h } = board;
+    let L = layout(W, H, w, h);
+    let last = [-1, -1];
+    const frames = [];
+    await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_newGame(${SEED}), true`);
+    await page.frame();
+    const kept = () => page.evaluate("Module._bs_framesFromKept()");
+    const step = async (what, inputs) => {
+        const before = await kept();
+        await inputs();
+        await page.frame();
+        const fromKept = (await kept()) > before;
+        // What the browser shows, for the frames that start from a kept picture.
+        const shown = [...FROM_KEPT, ...FROM_TEXTURE].includes(what) ? await page.screenshot() : null;
+        frames.push({ what, buffer: await page.evaluate(READ_BUFFER), shown, fromKept });
+    };
+    // Where the canvas's pixels are on the page: in full screen the browser
+    // may stretch the canvas.
+    let view = { left: 0, top: 0, sx: 1, sy: 1 };
+    const place = async () => {
+        view = await page.evaluate(`(() => {
+            const r = canvas.getBoundingClientRect();
+            return { left: r.left, top: r.top, sx: r.width / canvas.width, sy: r.height / canvas.height };
+        })()`);
+    };
+    // The mouse to the middle of a square of the left (0) or right (1)
+    // board: a pixel off it when it is there already, so that it moves.
+    const to = (b, x, y) => {
+        const [cx, cy] = centre(L, b, x, y);
+        const p = [Math.round(view.left + (cx + 0.5) * view.sx), Math.round(view.top + (cy + 0.5) * view.sy)];
+        if (p[0] === last[0] && p[1] === last[1]) {
+            p[0] += 1;
+        }
+        last = p;
+        return p;
+    };
+    const move = (b, x, y) => page.mouse("mouseMoved", ...to(b, x, y));
+    const click = (b, x, y, button = "left") => page.click(...to(b, x, y), button);
+    // A canvas of width x height: on a narrow page the page's bar of buttons
+    // takes its height below the canvas, which the page is made taller by.
+    const resize = async (width, height) => {
+        let pageHeight = height;
+        for (let k = 0; k < 3; ++k) {
+            await page.send("Emulation.setDeviceMetricsOverride",
+                            { width, height: pageHeight, deviceScaleFactor: 1, mobile: false });
+            await page.waitFor(`innerWidth === ${width} && innerHeight === ${pageHeight}`);
+            await page.frame();
+            const box = await page.evaluate("canvas.clientHeight");
+            if (box === height) {
+                break;
+            }
+            pageHeight += height - box;
+        }
+        await page.waitFor(`canvas.width === ${width} && canvas.height === ${height}`);
+        L = layout(width, height, w, h);
+        await place();
+    };
+
+    await step("the first frame", async () => {});
+    await step("placing, preview at the corner", () => move(0, 0, 0));
+    await step("placing, preview in the middle", () => move(0, w >> 1, h >> 1));
+    await step("placing, preview turned", () => click(0, w >> 1, h >> 1, "right"));
+    await step("placing, a ship set", () => click(0, 0, 0));
+    await step("placing, red preview over the ship", () => move(0, 0, 0));
+    await step("placing, preview past the corner", () => move(0, w - 1, h - 1));
+    await step("placing, mouse off the boards", async () => {
+        last = [1, 1];
+        await page.mouse("mouseMoved", 1, 1);
+    });
+    await step("S: the fleet set", () => page.key("s"));
+
+    await step("shooting, outline at the corner", () => move(1, 0, 0));
+    await step("shooting, outline moved", () => move(1, w - 1, 0));
+    // A miss, then the squares of one of the smallest ships: a hit, then the ship sunk.
+    const sizes = await page.evaluate(`(() => {
+        const s = [];
+        for (let y = 0; y < ${h}; ++y) for (let x = 0; x < ${w}; ++x) s.push(Module._bs_computerShipSize(x, y));
+        return s;
+    })()`);
+    const smallest = Math.min(...sizes.filter((s) => s > 0));
+    // Its first square is the first of that size: ships never touch.
+    const first = sizes.indexOf(smallest);
+    const across = first % w + 1 < w && sizes[first + 1] === smallest;
+    const ship = [...Array(smallest).keys()].map((k) => first + (across ? k : k * w));
+    const miss = sizes.lastIndexOf(0);
+    for (const i of [miss, ...ship]) {
+        await step(`a shot at ${i % w}, ${Math.floor(i / w)}`, () => click(1, i % w, Math.floor(i / w)));
+    }
+
+    // The computer's view: on, off, on and off again with nothing changed.
+    await step("the outline in the middle", () => move(1, w >> 1, h >> 1));
+    await step("the view on", () => page.mouse("mousePressed", ...last, "right"));
+    await step("the view off", () => page.mouse("mouseReleased", ...last, "right"));
+    await step("the view on again", () => page.mouse("mousePressed", ...last, "right"));
+    await step("the view off again", () => page.mouse("mouseReleased", ...last, "right"));
+    // Asked for again where it was, after the mouse moved away: the outline
+    // goes from where it was in the frame shown last.
+    const middle = last;
+    await step("the view off, the outline moved", () => move(1, w - 1, 0));
+    await step("the view on again, the mouse back", async () => {
+        last = middle;
+        await page.mouse("mousePressed", ...middle, "right");
+    });
+    await step("the view off once more", () => page.mouse("mouseReleased", ...middle, "right"));
+
+    // Resizes, down to a tiny and a flat window and back; full screen.
+    for (const [width, height] of [[61, 61], [660, 150], [W, H]]) {
+        await step(`resized to ${width} x ${height}`, () => resize(width, height));
+        await step(`resized to ${width} x ${height}, the mouse moved`, () => move(1, 0, 0));
+    }
+    const screen = await page.evaluate("[screen.width, screen.height]");
+    await step("full screen", async () => {
+        await page.key("f");
+        await page.waitFor(`!!document.fullscreenElement && canvas.width === ${screen[0]}`);
+        L = layout(screen[0], screen[1], w, h);
+        await place();
+    });
+    // As after any change of size, the first frame of the size is not kept.
+    await step("full screen, the mouse moved", () => move(1, 1, 0));
+    await step("full screen, the mouse moved again", () => move(1, 2, 0));
+    await step("full screen off", async () => {
+        await page.key("f");
+        await page.waitFor(`!document.fullscreenElement && canvas.width === ${W} && canvas.height === ${H} &&
+                            canvas.getBoundingClientRect().width === ${W}`);
+        L = layout(W, H, w, h);
+        await place();
+    });
+
+    // Every ship of the computer's sunk: the result box; then N.
+    const decided = results(page);
+    await step("the game decided", async () => {
+        for (let i = 0; i < sizes.length; ++i) {
+            if (sizes[i] > 0 && !ship.includes(i)) {
+                await click(1, i % w, Math.floor(i / w));
+            }
+        }
+        await until(() => results(page) > decided);
+    });
+    await step("decided, the mouse moved", () => move(1, 0, 0));
+    await step("N: a new game", () => page.key("n"));
+    await step("the new game, preview", () => move(0, 1, 1));
+    return frames;
+}
+
+describe("kept pictures", () => {
+    let site;
+    before(async () => {
+        site = await open(TEST_DIR, W, H);
+    });
+    after(async () => {
+        await site.close();
+    });
+
+    const boards = [
+        { columns: 14, rows: 14, query: "" },
+        { columns: 100, rows: 100, query: "?100,100,5,10,15,20,1", textures: true },
+    ];
+    for (const board of boards) {
+        it(`give the frames drawn in full, frame by frame (${board.columns} x ${board.rows})`, async () => {
+            const page = await site.page(board.query);
+            const log = await browserLog(page);
+            const kept = await series(page, board, true);
+            const full = await series(page, board, false);
+            assert.equal(kept.length, full.length);
+            for (let i = 0; i < kept.length; ++i) {
+                const what = `frame ${i}, ${kept[i].what}`;
+                assert.equal(kept[i].what, full[i].what);
+                assert.deepEqual(kept[i].buffer, full[i].buffer, what);
+                assert.equal(kept[i].buffer.translucent, 0, what);
+                const a = kept[i].shown;
+                const b = full[i].shown;
+                if (a !== null) {
+                    assert.deepEqual([a.width, a.height], [b.width, b.height], what);
+                    const changed = differences(a, b);
+                    assert.equal(changed.length, 0, `${what}: ${changed.length} pixels shown differ, the first at ${changed[0]}`);
+                }
+            }
+            assert.deepEqual(full.filter((f) => f.fromKept).map((f) => f.what), []);
+            for (const what of [...FROM_KEPT, ...(board.textures ? FROM_TEXTURE : [])]) {
+                assert.ok(kept.find((f) => f.what === what).fromKept, `${what}: from a kept picture`);
+            }
+            // The game was played to its end, with shots on both boards before.
+            assert.equal(results(page), 2);
+            const L = layout(W, H, board.columns, board.rows);
+            const shots = kept.find((f) => f.what === "the view off again").shown;
+            assert.ok(firedCount(shots, L, 0) > 0 && firedCount(shots, L, 1) > 0);
+            assert.deepEqual(page.errors, []);
+            assert.deepEqual(log, []);
+            await page.close();
+        });
+    }
+
+    it("follow a drawing buffer that the page resets (its size set again)", async () => {
+        const page = await site.page();
+        const L = layout(W, H, 14, 14);
+        await page.key("s");
+        await page.mouse("mouseMoved", ...centre(L, 1, 3, 3));
+        await page.frame();
+        const before = await page.evaluate(READ_BUFFER);
+        // Another size and back at once: the buffer is cleared, and drawn again.
+        const reset = (side) => `(canvas.${side} = canvas.${side} - 1, canvas.${side} = canvas.${side} + 1, true)`;
+        await page.evaluate(reset("width"));
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), before);
+        // The next frame does not start from the cleared buffer.
+        await page.evaluate(reset("height"));
+        await page.mouse("mouseMoved", ...centre(L, 1, 4, 3));
+        await page.frame();
+        const moved = await page.evaluate(READ_BUFFER);
+        await page.evaluate("Module._bs_keepPictures(0)");
+        await page.key("x");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), moved);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
+describe("a lost WebGL context", () => {
+    const LOSE = `(() => {
+        window.contextEvents = [];
+        canvas.addEventListener("webglcontextlost", () => contextEvents.push("lost"));
+        canvas.addEventListener("webglcontextrestored", () => contextEvents.push("restored"));
+        window.loseContext = GLctx.getExtension("WEBGL_lose_context");
+        loseContext.loseContext();
+        return true;
+    })()`;
+
+    let test;
+    let shipped;
+    before(async () => {
+        test = await open(TEST_DIR, W, H);
+        shipped = await open(WEB_DIR, W, H);
+    });
+    after(async () => {
+        await test.close();
+        await shipped.close();
+    });
+
+    it("is made again when the browser gives it back: the game goes on, as a full drawing shows it", async () => {
+        const page = await test.page("?100,100,5,10,15,20,1");
+        const log = await browserLog(page);
+        const L = layout(W, H, 100, 100);
+        const kept = () => page.evaluate("Module._bs_framesFromKept()");
+        // The same frame drawn in full: what the frame shown must be.
+        const full = async () => {
+            await page.evaluate("Module._bs_keepPictures(0)");
+            await page.key("x");
+            await page.frame();
+            const buffer = await page.evaluate(READ_BUFFER);
+            await page.evaluate("Module._bs_keepPictures(1)");
+            return buffer;
+        };
+        await page.evaluate(`Module._bs_newGame(${SEED})`);
+        await page.key("s");
+        for (const [x, y] of [[3, 4], [50, 60], [99, 0]]) {
+            await page.click(...centre(L, 1, x, y));
+        }
+        // Both pictures kept in textures: the view on, off, on and off again.
+        const at = centre(L, 1, 20, 20);
+        for (const type of ["mousePressed", "mouseReleased", "mousePressed", "mouseReleased"]) {
+            await page.mouse(type, ...at, "right");
+            await page.frame();
+        }
+        const before = await page.evaluate(READ_BUFFER);
+        const shownBefore = await page.screenshot();
+
+        await page.evaluate(LOSE);
+        await page.waitFor("contextEvents.includes('lost') && GLctx.isContextLost()");
+        // Input while it is lost: the mouse moves, and comes back.
+        await page.mouse("mouseMoved", ...centre(L, 1, 30, 30));
+        await page.mouse("mouseMoved", ...at);
+        await page.frame();
+        await page.evaluate("loseContext.restoreContext(), true");
+        await page.waitFor("contextEvents.includes('restored')");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), before, "the same frame as before the loss");
+        assert.equal(differences(await page.screenshot(), shownBefore).length, 0);
+
+        // A shot: fired, answered, shown (a cross on the square of the right
+        // board, another on the left one, nothing elsewhere); as a full
+        // drawing shows it.
+        await page.click(...centre(L, 1, 70, 80));
+        await page.frame();
+        const changed = differences(shownBefore, await page.screenshot());
+        const inside = (board, [x, y]) => {
+            const left = board === 0 ? L.left : L.right;
+            return x >= left && x < left + L.fieldWidth && y >= L.top && y < L.top + L.fieldHeight;
+        };
+        const [sx, sy] = centre(L, 1, 70, 80);
+        assert.ok(changed.some(([x, y]) => Math.abs(x - sx) <= L.sw / 2 && Math.abs(y - sy) <= L.sh / 2), "the shot");
+        assert.ok(changed.some((p) => inside(0, p)), "the answer");
+        assert.deepEqual(changed.filter((p) => !inside(0, p) && !inside(1, p)), []);
+        const afterShot = await page.evaluate(READ_BUFFER);
+        assert.deepEqual(await full(), afterShot);
+
+        // The view's pictures are kept in textures again: on, off, and on
+        // again from its picture, as drawn in full.
+        const fromKept = await kept();
+        for (const type of ["mousePressed", "mouseReleased", "mousePressed"]) {
+            await page.mouse(type, ...at, "right");
+            await page.frame();
+        }
+        assert.ok((await kept()) > fromKept, "the view again from its kept picture");
+        const view = await page.evaluate(READ_BUFFER);
+        await page.evaluate("Module._bs_keepPictures(0)");
+        await page.mouse("mouseReleased", ...at, "right");
+        await page.mouse("mousePressed", ...at, "right");
+        await page.frame();
+        assert.deepEqual(await page.evaluate(READ_BUFFER), view, "the view drawn in full");
+        assert.equal(view.translucent, 0);
+        assert.deepEqual(page.errors, []);
+        assert.deepEqual(log, []);
+        await page.close();
+    });
+
+    it("not given back: the page says so after a while, and Reload starts the game again", async () => {
+        const page = await shipped.page();
+        const log = await browserLog(page);
+        await page.evaluate(LOSE);
+        await page.waitFor("contextEvents.includes('lost')");
+        await page.click(...centre(layout(W, H, 14, 14), 0, 2, 2));
+        await page.waitFor("!document.getElementById('lost').hidden", 10000);
+        assert.match(await page.evaluate("document.getElementById('lost').innerText"),
+                     /The game's picture was lost\.\s+Reload/);
+        const [x, y] = await page.evaluate(`(() => {
+            const r = document.getElementById("reload").getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];
+        })()`);
+        await page.click(x, y);
+        await until(() => page.lines().filter((l) => l === "Rendering game...").length === 2);
+        await page.waitFor("document.getElementById('lost').hidden && !GLctx.isContextLost()");
+        assert.deepEqual(page.errors, []);
+        assert.deepEqual(log, []);
+        await page.close();
+    });
+});
