@@ -48,6 +48,11 @@ class Platform {
     static bool showFrame(int w, int h, bool settled);
     // True where showFrame keeps the back buffer for a settled frame.
     static bool showKeepsBackBuffer();
+    // True while a change of screen mode asked of the toolkit is still under
+    // way: in the browser, until the page's full screen has begun or ended
+    // (or the browser refused it). The desktop's toolkit is done by the
+    // second frame after the change.
+    static bool screenChanging();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

@@ -87,3 +87,9 @@ bool Platform::showFrame(int, int, bool) {
 bool Platform::showKeepsBackBuffer() {
     return false;
 }
+
+// The browser enters and leaves full screen in its own time, after the key;
+// web/glut-fixes.js keeps the toolkit's requests in step with it.
+bool Platform::screenChanging() {
+    return EM_ASM_INT({ return GLUT.screenChanging ? 1 : 0; }) != 0;
+}
