@@ -9,8 +9,10 @@
 "use strict";
 
 var CACHE = "battleships-@VERSION@";
-var FILES = ["./", "index.html", "page.js", "battleships.js", "battleships.wasm", "battleships.png",
-             "manifest.webmanifest", "battleships-192.png", "battleships-512.png"];
+// What the page needs to start; the app's big icons are the browser's own
+// business (it keeps them when it installs the app).
+var FILES = ["index.html", "page.js", "battleships.js", "battleships.wasm", "battleships.png",
+             "manifest.webmanifest"];
 
 self.addEventListener("install", function (event) {
     event.waitUntil(caches.open(CACHE).then(function (cache) {

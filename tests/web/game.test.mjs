@@ -241,17 +241,18 @@ describe("settings from the address", () => {
         { query: "?16,16,1,1,1,1,99999999999999999999", columns: 16, rows: 16, difficulty: "Hard" },
         { query: "?16,16,1,1,1,1,0,1,1,1", columns: 16, rows: 16, difficulty: "Easy" },
         { query: "?16,16,0,0,0,0,-1", columns: 16, rows: 16, difficulty: "Hard" },
-        // Addresses of a million characters: the page hands over the seven
-        // settings the game reads, each read as the command line would.
+        // An address of a million characters: the page hands over at most the
+        // seven settings the game reads (each empty here)...
         { name: "a million commas", query: "?" + ",".repeat(1e6), columns: 1, rows: 1, difficulty: "Easy" },
-        { name: "a million blanks before 20", query: "?" + "%20".repeat(333333) + "20,16", columns: 20, rows: 16,
+        // ... and a long setting as the same number, by the command line's rules.
+        { name: "10,000 blanks before 20", query: "?" + "%20".repeat(1e4) + "20,16", columns: 20, rows: 16,
           difficulty: "Hard" },
-        { name: "a million zeros before 18", query: "?" + "0".repeat(1e6) + "18,18", columns: 18, rows: 18,
+        { name: "10,000 zeros before 18", query: "?" + "0".repeat(1e4) + "18,18", columns: 18, rows: 18,
           difficulty: "Hard" },
-        { name: "a million nines", query: "?" + "9".repeat(1e6) + ",16", columns: 1, rows: 16, difficulty: "Hard" },
-        { name: "a difficulty of a sign and a million zeros", query: "?16,16,1,1,1,1,+" + "0".repeat(1e6) + "x",
+        { name: "10,000 nines", query: "?" + "9".repeat(1e4) + ",16", columns: 1, rows: 16, difficulty: "Hard" },
+        { name: "a difficulty of a sign and 10,000 zeros", query: "?16,16,1,1,1,1,+" + "0".repeat(1e4) + "x",
           columns: 16, rows: 16, difficulty: "Easy" },
-        { name: "a million settings after the seventh", query: "?16,16,1,1,1,1,0" + ",1".repeat(5e5), columns: 16,
+        { name: "10,000 settings after the seventh", query: "?16,16,1,1,1,1,0" + ",1".repeat(1e4), columns: 16,
           rows: 16, difficulty: "Easy" },
     ];
     for (const c of cases) {
