@@ -47,25 +47,26 @@ function settingsFromAddress(search) {
     });
 }
 
+// The attributes of the context the program asks of the canvas (emscripten's
+// GLUT for a GLUT_RGBA | GLUT_DOUBLE window): a canvas has one context, and
+// the program is given the one made here with them.
+var CONTEXT_ATTRIBUTES = { antialias: false, alpha: false, depth: false, stencil: false };
+
 // What this browser lacks of what the game needs, as a sentence, or null.
-function missingFeature() {
+// WebGL is tried on the game's own canvas: a second context just to look
+// would cost a software renderer more than the game's start.
+function missingFeature(canvas) {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
         return "This game needs WebAssembly, which this browser has turned off or lacks.";
     }
-    var test = document.createElement("canvas");
     var gl = null;
     try {
-        gl = test.getContext("webgl") || test.getContext("experimental-webgl");
+        gl = canvas.getContext("webgl", CONTEXT_ATTRIBUTES);
     } catch (e) {
         gl = null;
     }
     if (!gl) {
         return "This game needs WebGL, which this browser has turned off or lacks.";
-    }
-    // The test's context is not needed any more.
-    var lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) {
-        lose.loseContext();
     }
     return null;
 }
@@ -234,7 +235,7 @@ var Module = (function () {
         },
     };
 
-    var missing = missingFeature();
+    var missing = missingFeature(canvas);
     if (missing !== null) {
         showProblem(missing);
         return module;
