@@ -47,28 +47,21 @@ function settingsFromAddress(search) {
     });
 }
 
-// The attributes of the context the program asks of the canvas (emscripten's
-// GLUT for a GLUT_RGBA | GLUT_DOUBLE window): a canvas has one context, and
-// the program is given the one made here with them.
-var CONTEXT_ATTRIBUTES = { antialias: false, alpha: false, depth: false, stencil: false };
+var WEBASSEMBLY_MISSING = "This game needs WebAssembly, which this browser has turned off or lacks.";
+var WEBGL_MISSING = "This game needs WebGL, which this browser has turned off or lacks.";
 
-// What this browser lacks of what the game needs, as a sentence, or null.
-// WebGL is tried on the game's own canvas: a second context just to look
-// would cost a software renderer more than the game's start.
-function missingFeature(canvas) {
-    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-        return "This game needs WebAssembly, which this browser has turned off or lacks.";
-    }
-    var gl = null;
-    try {
-        gl = canvas.getContext("webgl", CONTEXT_ATTRIBUTES);
-    } catch (e) {
-        gl = null;
-    }
-    if (!gl) {
-        return "This game needs WebGL, which this browser has turned off or lacks.";
-    }
-    return null;
+// Whether the browser runs WebAssembly.
+function hasWebAssembly() {
+    return typeof WebAssembly === "object" && typeof WebAssembly.instantiate === "function" &&
+           typeof WebAssembly.compile === "function";
+}
+
+// Whether the browser knows WebGL at all. Where it knows it but refuses a
+// context (turned off, a blocked graphics driver), the program's own failure
+// to make one says so (see failed): a context made here only to look cost a
+// software renderer about 200 ms of the first frame.
+function hasWebGL() {
+    return typeof WebGLRenderingContext === "function";
 }
 
 var Module = (function () {
@@ -111,8 +104,8 @@ var Module = (function () {
     }
 
     // battleships.wasm, fetched and compiled as it arrives, its bytes counted
-    // on the way.
-    function loadProgram(imports) {
+    // on the way: a promise of the compiled module.
+    function compileProgram() {
         return fetch("battleships.wasm", { credentials: "same-origin" }).then(function (response) {
             if (!response.ok) {
                 throw new Error("battleships.wasm: " + response.status + " " + response.statusText);
@@ -138,11 +131,11 @@ var Module = (function () {
                 });
                 response = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
             }
-            if (typeof WebAssembly.instantiateStreaming === "function") {
-                return WebAssembly.instantiateStreaming(response, imports);
+            if (typeof WebAssembly.compileStreaming === "function") {
+                return WebAssembly.compileStreaming(response);
             }
             return response.arrayBuffer().then(function (bytes) {
-                return WebAssembly.instantiate(bytes, imports);
+                return WebAssembly.compile(bytes);
             });
         });
     }
@@ -173,7 +166,7 @@ var Module = (function () {
         }
         if (window.Module && Module.calledRun && !Module.ctx) {
             // The program could not make its drawing context after all.
-            showProblem("This game needs WebGL, which this browser has turned off or lacks.");
+            showProblem(WEBGL_MISSING);
         } else {
             showProblem("The game could not start: " + (error && error.message ? error.message : String(error)));
         }
@@ -200,10 +193,23 @@ var Module = (function () {
                 console.error(line);
             }
         },
+        // The program's script asks for its WebAssembly, which has been on its
+        // way since the page began (and is never run without WebGL).
         instantiateWasm: function (imports, receive) {
-            loadProgram(imports).then(
+            compiled.then(function (compiledModule) {
+                if (missing !== null) {
+                    return null;
+                }
+                return WebAssembly.instantiate(compiledModule, imports).then(function (instance) {
+                    return { instance: instance, module: compiledModule };
+                });
+            }).then(
                 function (result) {
-                    receive(result.instance, result.module);
+                    // The program starts here; what it throws is no loading
+                    // error (see failed).
+                    if (result !== null) {
+                        receive(result.instance, result.module);
+                    }
                 },
                 function (error) {
                     showProblem(navigator.onLine === false
@@ -224,6 +230,11 @@ var Module = (function () {
             requestAnimationFrame(function () {
                 started = true;
                 loading.hidden = true;
+                // A copy of the page for offline use, where the browser keeps
+                // one; made after the start, which it would slow down.
+                if ("serviceWorker" in navigator && window.isSecureContext) {
+                    navigator.serviceWorker.register("sw.js").then(null, function () {});
+                }
             });
         }],
         onExit: function () {
@@ -235,23 +246,24 @@ var Module = (function () {
         },
     };
 
-    var missing = missingFeature(canvas);
+    // The WebAssembly compiles, and the script loads, from here on.
+    var missing = hasWebAssembly() ? null : WEBASSEMBLY_MISSING;
     if (missing !== null) {
         showProblem(missing);
         return module;
     }
+    var compiled = compileProgram();
     var script = document.createElement("script");
     script.src = "battleships.js";
     script.onerror = function () {
         showProblem("The game could not be loaded (battleships.js).");
     };
     document.body.appendChild(script);
-
-    // A copy of the page for offline use, where the browser keeps one.
-    if ("serviceWorker" in navigator && window.isSecureContext) {
-        window.addEventListener("load", function () {
-            navigator.serviceWorker.register("sw.js").then(null, function () {});
-        });
+    missing = hasWebGL() ? null : WEBGL_MISSING;
+    if (missing !== null) {
+        showProblem(missing);
+        return module;
     }
+
     return module;
 })();
