@@ -273,8 +273,7 @@ void keptFrame(benchmark::State& state, Case what) {
     if (display->error != nullptr || game->winner != nullptr) {
         state.SkipWithError("the game ended or refused a shot");
     }
-    state.counters["kept_MB"] =
-        2.0 * display->layout.width * display->layout.height * 4 / (1 << 20);
+    state.counters["kept_MB"] = static_cast<double>(display->keptBytes()) / 1e6;
     state.counters["from_kept"] = static_cast<double>(display->framesFromKept - keptBefore);
     state.counters["window_w"] = display->layout.width;
     state.counters["window_h"] = display->layout.height;
@@ -298,6 +297,58 @@ void BM_KeptShot(benchmark::State& state) {
     keptFrame(state, SHOT);
 }
 
+// The texture the two kept pictures take in a window of the size given,
+// after the computer's view held and let go at mid-game: both scenes kept.
+void BM_KeptMemory(benchmark::State& state) {
+    int const side = static_cast<int>(state.range(0));
+    int const w = static_cast<int>(state.range(1));
+    int const h = static_cast<int>(state.range(2));
+    if (!openWindow(bench::position(14))) {
+        state.SkipWithError("the window was never drawn");
+        return;
+    }
+    std::unique_ptr<Battleships> game = playedGame(side);
+    display->keepPictures = true;
+    auto frame = [] {
+        Display::onDisplay();
+        glFinish();
+        glutMainLoopEvent();
+    };
+    // The window takes the size, then a frame of that size is shown: only
+    // then are frames kept.
+    glutReshapeWindow(w, h);
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (glutGet(GLUT_WINDOW_WIDTH) != w && std::chrono::steady_clock::now() < until) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Display::onResize(w, h);
+    frame();
+    frame();
+    int x = 0;
+    int y = 0;
+    atSquare(true, 0, 0, x, y);
+    for (auto _ : state) {
+        Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
+        frame();
+        Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, x, y);
+        frame();
+    }
+    if (glutGet(GLUT_WINDOW_WIDTH) != w || glutGet(GLUT_WINDOW_HEIGHT) != h) {
+        state.SkipWithError("the window did not take the size");
+    }
+    state.counters["kept_MB"] = static_cast<double>(display->keptBytes()) / 1e6;
+    state.counters["whole_window_MB"] = 2.0 * w * h * 4 / 1e6;
+    display->keepPictures = false;
+    display->reshape();
+    auto const back = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (glutGet(GLUT_WINDOW_WIDTH) == w && std::chrono::steady_clock::now() < back) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+}
+
 } // namespace
 
 // Kept pictures: board sides and kept (1) or drawn in full (0). The frames in
@@ -317,6 +368,13 @@ BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iteratio
 BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(2);
 BENCHMARK(BM_KeptShot)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
 BENCHMARK(BM_KeptShot)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(4);
+BENCHMARK(BM_KeptMemory)
+    ->ArgNames({"side", "w", "h"})
+    ->Args({100, 1599, 899})
+    ->Args({100, 1920, 1080})
+    ->Args({1000, 1920, 1080})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Frame)
     ->ArgNames({"side", "view"})

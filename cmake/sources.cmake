@@ -47,7 +47,8 @@ set(BS_PLATFORM_WINDOWS_SOURCES
   platform_desktop.cpp
   platform_windows.cpp)
 set(BS_PLATFORM_WEB_SOURCES
-  platform_web.cpp)
+  platform_web.cpp
+  page_controls.cpp)
 
 # The program itself.
 set(BS_PROGRAM_SOURCES

@@ -45,7 +45,7 @@ Canvas::Canvas(int w, int h, float ox, float oy, Target& t)
     : width(std::max(w, 0)), height(std::max(h, 0)), clipX0(0), clipY0(0), clipX1(width),
       clipY1(height), originX(ox), originY(oy), target(t), columns((width + CELL - 1) / CELL),
       rows((height + CELL - 1) / CELL), overlap(static_cast<std::size_t>(columns) * rows, -1),
-      batches(), pending(0), glyphQuads(), pieces(0), palette() {}
+      batches(), pending(0), glyphQuads(), pieces(0), palette(), drawn{0, 0, 0, 0} {}
 
 Canvas::~Canvas() {
     flush();
@@ -189,6 +189,16 @@ Canvas::Batch* Canvas::place(Kind kind, float x0, float y0, float x1, float y1) 
     float const wy1 = y1 + originY;
     if (!(wx1 >= clipX0 && wy1 >= clipY0 && wx0 < clipX1 && wy0 < clipY1)) {
         return nullptr;
+    }
+    Area const box = {std::max(static_cast<int>(std::floor(wx0)), clipX0),
+                      std::max(static_cast<int>(std::floor(wy0)), clipY0),
+                      std::min(static_cast<int>(std::floor(wx1)) + 1, clipX1),
+                      std::min(static_cast<int>(std::floor(wy1)) + 1, clipY1)};
+    if (drawn.x0 >= drawn.x1 || drawn.y0 >= drawn.y1) {
+        drawn = box;
+    } else {
+        drawn = {std::min(drawn.x0, box.x0), std::min(drawn.y0, box.y0), std::max(drawn.x1, box.x1),
+                 std::max(drawn.y1, box.y1)};
     }
     int const cx0 = static_cast<int>(std::max(wx0, 0.0f)) / CELL;
     int const cy0 = static_cast<int>(std::max(wy0, 0.0f)) / CELL;

@@ -109,6 +109,14 @@ class Canvas {
     // inside it come out as they would without the clip; those outside are
     // for the caller to keep from changing (the scissor test).
     void clip(int x0, int y0, int x1, int y1);
+    // Window pixels [x0, x1) x [y0, y1), y downwards.
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    // The window pixels that the pieces drawn so far may touch, within the
+    // clip; x0 >= x1 when there are none. Outside it the canvas leaves every
+    // pixel as it was.
+    Area touched() const { return drawn; }
 
   private:
     // Files a shape given by its vertices (x, y pairs, n numbers), which may
@@ -152,6 +160,7 @@ class Canvas {
     std::vector<Vertex> glyphQuads; // the text being laid out
     int pieces;                     // drawing calls so far
     std::vector<Colour> palette;
+    Area drawn; // see touched
 };
 
 #endif

@@ -141,6 +141,21 @@ void endIfWindowLost() {
     }
 }
 
+// The smallest rectangle holding both; an empty one holds nothing.
+KeptPicture::Rect unite(KeptPicture::Rect const& a, Canvas::Area const& b) {
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) {
+        return a;
+    }
+    if (a.empty()) {
+        return {b.x0, b.y0, b.x1, b.y1};
+    }
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+KeptPicture::Rect unite(KeptPicture::Rect const& a, KeptPicture::Rect const& b) {
+    return unite(a, Canvas::Area{b.x0, b.y0, b.x1, b.y1});
+}
+
 } // namespace
 
 Display::Display(Battleships* g)
@@ -149,7 +164,8 @@ Display::Display(Battleships* g)
       keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), canvas(nullptr),
       fill(LIST), screenChangeFrames(0), screenToggleWaiting(false), windowedSizeDue(false),
       drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), kept(), shown(nullptr),
-      backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(), marksRegion() {
+      backHoldsShown(false), frames(0), lastWidth(-1), lastHeight(-1), region(), drawn(),
+      marksRegion() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -412,9 +428,9 @@ void Display::drawFrame() {
     // The frame shown last is about to be drawn over: its picture goes into
     // the texture first, where it will be wanted.
     if (!fromBack && shown != nullptr && backHoldsShown && !shown->current && !small) {
-        shown->current = shown->picture.resize(window.x1, window.y1);
+        shown->current = shown->picture.resize(window.x1, window.y1, shown->drawn);
         if (shown->current) {
-            shown->picture.keep(window);
+            shown->picture.keep(shown->drawn);
         }
     }
     // Whether this frame will stay in the back buffer once shown.
@@ -426,6 +442,7 @@ void Display::drawFrame() {
         }
         regions.push_back(same->overlay);
         regions.push_back(overlay);
+        drawn = {0, 0, 0, 0};
         for (Rect const& r : regions) {
             if (!r.empty()) {
                 drawRegion(r, scene);
@@ -434,18 +451,32 @@ void Display::drawFrame() {
                 }
             }
         }
+        // Where the regions drew beyond what the picture keeps, it is kept
+        // again from the frame now complete in the back buffer.
+        same->drawn = unite(same->drawn, drawn);
+        Rect const area = same->picture.area();
+        if (same->current && !same->drawn.empty() &&
+            (same->drawn.x0 < area.x0 || same->drawn.y0 < area.y0 || same->drawn.x1 > area.x1 ||
+             same->drawn.y1 > area.y1)) {
+            same->current = same->picture.resize(window.x1, window.y1, same->drawn);
+            if (same->current) {
+                same->picture.keep(same->drawn);
+            }
+        }
         same->scene = std::move(scene);
     } else {
+        drawn = {0, 0, 0, 0};
         drawRegion(window, scene);
         // The picture kept longest unused gives way. A frame drawn into a
         // buffer of the old size is not kept.
         same = kept[0].used <= kept[1].used ? &kept[0] : &kept[1];
         same->valid = keepPictures && settled;
         same->current = false;
+        same->drawn = drawn;
         if (same->valid && !small && !keepsBack) {
-            same->current = same->picture.resize(window.x1, window.y1);
+            same->current = same->picture.resize(window.x1, window.y1, same->drawn);
             if (same->current) {
-                same->picture.keep(window);
+                same->picture.keep(same->drawn);
             }
         }
         same->scene = std::move(scene);
@@ -457,6 +488,10 @@ void Display::drawFrame() {
     shown = same->valid ? same : nullptr;
     backHoldsShown = Platform::showFrame(window.x1, window.y1, settled);
     assert(backHoldsShown == keepsBack);
+}
+
+long long Display::keptBytes() const {
+    return kept[0].picture.bytes() + kept[1].picture.bytes();
 }
 
 void Display::drawRegion(Rect const& r, Scene const& scene) {
@@ -483,6 +518,7 @@ void Display::drawRegion(Rect const& r, Scene const& scene) {
     }
     drawMessages();
     window.flush();
+    drawn = unite(drawn, window.touched());
     canvas = nullptr;
     if (!whole) {
         glDisable(GL_SCISSOR_TEST);
@@ -535,6 +571,7 @@ void Display::drawBoard(bool right, char const* heading, std::string const& list
         canvas = &board;
         marksRegion = squaresTouching(x, y, f->width, f->height);
         renderField(toPixel(layout.fieldWidth), toPixel(layout.fieldHeight), f);
+        drawn = unite(drawn, board.touched());
     }
     glTranslatef(-x, -y, 0);
     canvas = texts;

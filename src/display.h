@@ -43,6 +43,8 @@ class Display {
     // is drawn back from its texture: where the back buffer does not still
     // hold it, their frames are drawn in full.
     static constexpr int SMALL_BOARD = 50 * 50;
+    // The bytes of texture the kept pictures take now.
+    long long keptBytes() const;
 
     static Display* thisObj;
     // Opens the window and registers the callbacks; the game is already started.
@@ -172,6 +174,7 @@ class Display {
         bool current = false;   // picture holds it
         Scene scene;            // what that frame showed
         Rect overlay = {};      // and where its overlay was
+        Rect drawn = {};        // the pixels it has drawn on: the clear colour elsewhere
         unsigned long used = 0; // the frame that last showed it
     };
     Kept kept[2];
@@ -181,6 +184,7 @@ class Display {
     int lastWidth;        // the size of the last frame shown
     int lastHeight;
     Rect region;      // where the frame being drawn may change pixels
+    Rect drawn;       // the pixels the frame being drawn has drawn on so far
     Rect marksRegion; // the squares of the board being drawn to mark
 };
 

@@ -21,7 +21,17 @@ KeptPicture::~KeptPicture() {
     }
 }
 
-bool KeptPicture::resize(int w, int h) {
+bool KeptPicture::resize(int w, int h, Rect const& area) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    kept = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
+            std::min(area.y1, height)};
+    if (kept.empty()) {
+        kept = {0, 0, 0, 0};
+        return true;
+    }
+    int const tw = kept.x1 - kept.x0;
+    int const th = kept.y1 - kept.y0;
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
@@ -30,67 +40,87 @@ bool KeptPicture::resize(int w, int h) {
     bool const anySize =
         (version != nullptr && version[0] >= '2' && version[0] <= '9' && version[1] == '.') ||
         (extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two"));
-    if (w <= 0 || h <= 0 || w > most || h > most || !anySize) {
-        width = 0;
-        height = 0;
+    if (tw > most || th > most || !anySize) {
+        kept = {0, 0, 0, 0};
         return false;
     }
     if (texture == 0) {
         GLuint t = 0;
         glGenTextures(1, &t);
         texture = t;
+        textureWidth = 0;
+        textureHeight = 0;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (w != width || h != height) {
+    if (tw != textureWidth || th != textureHeight) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        width = w;
-        height = h;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, tw, th, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        textureWidth = tw;
+        textureHeight = th;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
-    return glGetError() == GL_NO_ERROR;
+    if (glGetError() != GL_NO_ERROR) {
+        kept = {0, 0, 0, 0};
+        return false;
+    }
+    return true;
 }
 
 void KeptPicture::keep(Rect const& r) {
-    assert(texture != 0 && width > 0);
-    int const x0 = std::max(r.x0, 0);
-    int const y0 = std::max(r.y0, 0);
-    int const x1 = std::min(r.x1, width);
-    int const y1 = std::min(r.y1, height);
+    int const x0 = std::max(r.x0, kept.x0);
+    int const y0 = std::max(r.y0, kept.y0);
+    int const x1 = std::min(r.x1, kept.x1);
+    int const y1 = std::min(r.y1, kept.y1);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
+    assert(texture != 0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    // The texture's rows run bottom-up, as the window's do in OpenGL.
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, height - y1, x0, height - y1, x1 - x0, y1 - y0);
+    // The texture's rows run bottom-up, as the window's do in OpenGL; its
+    // first row is the area's last.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0 - kept.x0, kept.y1 - y1, x0, height - y1, x1 - x0,
+                        y1 - y0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// One quad on the window's pixels, each pixel's centre on its texel's centre:
-// nearest texels, no blending, the texel's colour as it is.
+// The clear colour over the window, then one quad on the area's pixels, each
+// pixel's centre on its texel's centre: nearest texels, no blending, the
+// texel's colour as it is.
 void KeptPicture::drawBack() const {
-    assert(texture != 0 && width > 0);
+    if (kept.x0 > 0 || kept.y0 > 0 || kept.x1 < width || kept.y1 < height) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (kept.empty()) {
+        return;
+    }
+    assert(texture != 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    float const w = static_cast<float>(width);
-    float const h = static_cast<float>(height);
+    float const x0 = static_cast<float>(kept.x0);
+    float const y0 = static_cast<float>(kept.y0);
+    float const x1 = static_cast<float>(kept.x1);
+    float const y1 = static_cast<float>(kept.y1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 1);
-    glVertex2f(0, 0);
+    glVertex2f(x0, y0);
     glTexCoord2f(1, 1);
-    glVertex2f(w, 0);
+    glVertex2f(x1, y0);
     glTexCoord2f(1, 0);
-    glVertex2f(w, h);
+    glVertex2f(x1, y1);
     glTexCoord2f(0, 0);
-    glVertex2f(0, h);
+    glVertex2f(x0, y1);
     glEnd();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+long long KeptPicture::bytes() const {
+    return kept.empty() ? 0 : 4LL * textureWidth * textureHeight;
 }

@@ -1,9 +1,10 @@
 #ifndef BATTLESHIPS_KEPT_PICTURE_H
 #define BATTLESHIPS_KEPT_PICTURE_H
 
-// A copy of the window's last frame, kept in a texture of the window's size in
-// the current OpenGL context, so that a frame that changes only a few places
-// can start from it instead of drawing everything again. It is exact: drawn
+// A copy of the window's last frame, kept in a texture in the current OpenGL
+// context, so that a frame that changes only a few places can start from it
+// instead of drawing everything again. Only the area where the frame has
+// drawn something is kept: the rest is the clear colour. It is exact: drawn
 // back, every pixel is the one copied.
 class KeptPicture {
   public:
@@ -19,20 +20,29 @@ class KeptPicture {
     KeptPicture(KeptPicture const&) = delete;
     KeptPicture& operator=(KeptPicture const&) = delete;
 
-    // Makes room for a w x h window's picture and forgets what was kept. False
-    // where OpenGL cannot keep one of that size (a texture that big, or one
-    // whose sides are not powers of two, is beyond it).
-    bool resize(int w, int h);
-    // Copies the rectangle of the frame being drawn (the back buffer) into
-    // the picture. After resize.
+    // Makes room for the area of a w x h window's picture outside which the
+    // frame is all clear colour, and forgets what was kept. False where
+    // OpenGL cannot keep one of that size (a texture that big, or one whose
+    // sides are not powers of two, is beyond it).
+    bool resize(int w, int h, Rect const& area);
+    // Copies the part within the area of a rectangle of the frame being drawn
+    // (the back buffer) into the picture. After resize.
     void keep(Rect const& r);
-    // Draws the whole picture over the back buffer, replacing what is there.
+    // Draws the whole picture over the back buffer, replacing what is there:
+    // the clear colour outside the area.
     void drawBack() const;
+    // The area kept, within the window.
+    Rect area() const { return kept; }
+    // The bytes of picture kept: the texture's, at four a pixel.
+    long long bytes() const;
 
   private:
     unsigned texture = 0;
-    int width = 0;
+    int width = 0; // the window's
     int height = 0;
+    Rect kept = {0, 0, 0, 0};
+    int textureWidth = 0;
+    int textureHeight = 0;
 };
 
 #endif

@@ -1,5 +1,6 @@
 // The browser's side of the one window: the canvas is the window and fills
-// the page, so the page's size is the "screen" the game lays itself out on,
+// the page (less the page's bar of buttons, where it shows one), so the
+// canvas's box is the "screen" the game lays itself out on,
 // and leaving full screen can happen without a key reaching the game (the
 // browser's own Escape).
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-// What to call when the canvas must take the page's size again.
+// What to call when the canvas must take its box's size again.
 void (*windowedAgain)() = nullptr;
 
 // Whether the document shows something in full screen now.
@@ -20,7 +21,7 @@ bool isFullscreen() {
 }
 
 // After the page's size changed, or full screen began or ended: out of full
-// screen the canvas takes the page's size again.
+// screen the canvas takes its box's size again.
 void pageChanged(void*) {
     if (!isFullscreen() && windowedAgain != nullptr) {
         windowedAgain();
@@ -53,8 +54,11 @@ void Platform::afterWindow(void (*onWindowedAgain)()) {
                                              onFullscreenChange);
 }
 
+// The canvas's box on the page: the page, less the bar of buttons where the
+// page shows one.
 Platform::Size Platform::screen() {
-    return {EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; })};
+    return {EM_ASM_INT({ return Module.canvas.clientWidth; }),
+            EM_ASM_INT({ return Module.canvas.clientHeight; })};
 }
 
 bool Platform::windowFillsScreen() {

@@ -1,23 +1,65 @@
-// Windows' own side of the window: nothing beyond what freeglut does.
+// Windows' own side of the window: whether a swap keeps the back buffer.
 
 #include "platform.h"
 
+#include <windows.h>
+
 #include <GL/freeglut.h>
+
+namespace {
+
+// WGL_ARB_pixel_format's names for the swap method.
+int const WGL_SWAP_METHOD_ARB = 0x2007;
+int const WGL_SWAP_COPY_ARB = 0x2029;
+using GetPixelFormatAttribiv = BOOL(WINAPI*)(HDC, int, int, UINT, int const*, int*);
+
+// The window's pixel format promises a copying swap: after a swap the back
+// buffer still holds the frame shown. Known once the window exists.
+bool swapCopies = false;
+
+// Whether the pixel format of the current context's window swaps by copying,
+// by its descriptor or, where the driver has it, WGL_ARB_pixel_format.
+bool currentSwapCopies() {
+    HDC const dc = wglGetCurrentDC();
+    if (dc == nullptr) {
+        return false;
+    }
+    int const format = GetPixelFormat(dc);
+    if (format <= 0) {
+        return false;
+    }
+    PIXELFORMATDESCRIPTOR pfd = {};
+    if (DescribePixelFormat(dc, format, sizeof pfd, &pfd) != 0 &&
+        (pfd.dwFlags & PFD_SWAP_COPY) != 0) {
+        return true;
+    }
+    auto const attributes = reinterpret_cast<GetPixelFormatAttribiv>(
+        reinterpret_cast<void*>(wglGetProcAddress("wglGetPixelFormatAttribivARB")));
+    int method = 0;
+    return attributes != nullptr && attributes(dc, format, 0, 1, &WGL_SWAP_METHOD_ARB, &method) &&
+           method == WGL_SWAP_COPY_ARB;
+}
+
+} // namespace
 
 void Platform::whenDisplayLost(void (*)(int)) {}
 
-void Platform::afterWindow(void (*)()) {}
+void Platform::afterWindow(void (*)()) {
+    swapCopies = currentSwapCopies();
+}
 
 bool Platform::windowLost() {
     return false;
 }
 
-// A swap: what the back buffer holds after it is the driver's affair.
-bool Platform::showFrame(int, int, bool) {
+// A swap. Where the pixel format swaps by copying, the back buffer keeps the
+// frame, once the driver's buffers have the window's size (a settled frame);
+// else what it holds afterwards is undefined.
+bool Platform::showFrame(int, int, bool settled) {
     glutSwapBuffers();
-    return false;
+    return settled && swapCopies;
 }
 
 bool Platform::showKeepsBackBuffer() {
-    return false;
+    return swapCopies;
 }

@@ -1,14 +1,27 @@
 // Corrections to emscripten's GLUT and its browser glue (Debian's emscripten
-// 3.1.6), linked into the page's program with --js-library:
-// - mouse motion: its handler hands the program the position before the move
-//   instead of the new one, so the square under the mouse would follow one
-//   event late;
-// - keys: it takes every key that makes a character (Tab, Return, Space,
-//   Escape too) and prevents the browser's own use of it;
-// - full screen: a request or an exit made before the browser had answered
-//   the last one left its canvas container out of the document and threw
-//   ("Document not active", "Element is not connected"), and the canvas took
-//   the screen's size rather than the full-screen element's.
+// 3.1.6), linked into the page's program with --js-library.
+//
+// Its mouse-motion handler hands the program the position before the move
+// instead of the new one, so the square under the mouse would follow one
+// event late. This handler is the same with the new position.
+//
+// It listens for touches and wheel steps on the window, where the browser
+// makes touchstart, touchmove and wheel listeners passive: their
+// preventDefault() fails with a console error on every tap and wheel step,
+// the browser still scrolls and zooms, and after a tap it also sends its own
+// mouse events, a second click. Touches are the page's instead (controls.js,
+// on the canvas itself, not passive): GLUT's touch handler does nothing. The
+// wheel keeps what it did, a press of button 3 or 4 where the mouse is, now
+// over the canvas alone and without preventDefault(): the page never
+// scrolls, and the browser's own Ctrl+wheel zoom is the browser's.
+//
+// It takes every key that makes a character (Tab, Return, Space, Escape too)
+// and prevents the browser's own use of it.
+//
+// Its full screen: a request or an exit made before the browser had answered
+// the last one left its canvas container out of the document and threw
+// ("Document not active", "Element is not connected"), and the canvas took
+// the screen's size rather than the full-screen element's.
 mergeInto(LibraryManager.library, {
     $GLUT__postset: `
     GLUT.onMousemove = function (event) {
@@ -29,6 +42,16 @@ mergeInto(LibraryManager.library, {
             GLUT.saveModifiers(event);
             getWasmTableEntry(GLUT.motionFunc)(x, y);
         }
+    };
+    GLUT.touchHandler = function () {};
+    GLUT.onMouseWheel = function (event) {
+        if (event.target != Module["canvas"] || !GLUT.mouseFunc) {
+            return;
+        }
+        Browser.calculateMouseEvent(event);
+        var button = Browser.getMouseWheelDelta(event) > 0 ? 4 : 3;
+        GLUT.saveModifiers(event);
+        getWasmTableEntry(GLUT.mouseFunc)(button, 0, Browser.mouseX, Browser.mouseY);
     };
 
     // The keys the browser keeps: with Ctrl, Alt or Cmd (its shortcuts), Tab

@@ -118,6 +118,7 @@ export class Browser {
         await page.send("Page.bringToFront");
         await page.send("Page.enable");
         await page.send("Runtime.enable");
+        await page.send("Log.enable");
         await page.send("Emulation.setDeviceMetricsOverride",
                         { width, height, deviceScaleFactor: 1, mobile: false });
         return page;
@@ -143,6 +144,7 @@ export class Page {
         this.sessionId = sessionId;
         this.console = []; // every console line, in order: { type, text }
         this.errors = [];  // uncaught exceptions
+        this.notes = [];   // the browser's own console notes (interventions, violations): { source, level, text }
         this.waiters = new Set();
         browser.listeners.add((message) => {
             if (message.sessionId !== sessionId) {
@@ -151,6 +153,9 @@ export class Page {
             if (message.method === "Runtime.consoleAPICalled") {
                 const text = message.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
                 this.console.push({ type: message.params.type, text });
+            } else if (message.method === "Log.entryAdded") {
+                const { source, level, text } = message.params.entry;
+                this.notes.push({ source, level, text });
             } else if (message.method === "Runtime.exceptionThrown") {
                 const details = message.params.exceptionDetails;
                 this.errors.push(details.exception?.description ?? details.text);
@@ -192,6 +197,7 @@ export class Page {
     async goto(url) {
         this.console = [];
         this.errors = [];
+        this.notes = [];
         const loaded = this.event("Page.loadEventFired");
         const result = await this.send("Page.navigate", { url });
         if (result.errorText) {
@@ -261,6 +267,19 @@ export class Page {
         await this.mouse("mouseMoved", x, y);
         await this.mouse("mousePressed", x, y, button);
         await this.mouse("mouseReleased", x, y, button);
+    }
+
+    // A touch event of one finger at a pixel of the page: "touchStart",
+    // "touchMove" or "touchEnd" (which lifts every finger).
+    async touch(type, x, y) {
+        await this.send("Input.dispatchTouchEvent",
+                        { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+    }
+
+    // A tap: a finger down and up at once.
+    async tap(x, y) {
+        await this.touch("touchStart", x, y);
+        await this.touch("touchEnd", x, y);
     }
 
     // A key typed: a letter (its upper-case key code, as browsers give it) or "Escape".

@@ -188,16 +188,17 @@ describe("the static files", () => {
         assert.deepEqual(readdirSync(WEB_DIR).sort(),
                          ["LICENSE-freeglut.txt", "README.txt", "battleships-192.png", "battleships-512.png",
                           "battleships-web.zip", "battleships.js", "battleships.png", "battleships.wasm",
-                          "index.html", "manifest.webmanifest", "page.js", "sw.js"]);
+                          "controls.js", "index.html", "manifest.webmanifest", "page.js", "sw.js"]);
         assert.match(readFileSync(join(WEB_DIR, "LICENSE-freeglut.txt"), "utf8"), /Pawel W. Olszta/);
     });
 
     it("load nothing from elsewhere, and download in at most 400 KB gzipped", () => {
         let total = 0;
-        for (const name of ["index.html", "page.js", "battleships.js", "battleships.wasm", "battleships.png"]) {
+        for (const name of ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm",
+                            "battleships.png"]) {
             const body = readFileSync(join(WEB_DIR, name));
             total += gzipSync(body, { level: 9 }).length;
-            if (name.endsWith(".html") || name === "page.js") {
+            if (name.endsWith(".html") || name === "page.js" || name === "controls.js") {
                 assert.doesNotMatch(body.toString(), /https?:\/\//, `${name} names no other site`);
             }
         }

@@ -8,9 +8,13 @@
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "display.h"
+#include "field.h"
+#include "layout.h"
+#include "player.h"
 
 namespace {
 
@@ -76,4 +80,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bs_frameMilliseconds(int frames) {
     }
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     return (emscripten_get_now() - start) / frames;
+}
+
+// The middle of square (column, row) of the enemy's board (enemy != 0) or the
+// person's own, in window pixels, packed as x * 65536 + y; -1 when no pixel of
+// the window is over it. Found by asking the layout which square lies under
+// each pixel, so that the tests tap squares wherever a layout puts them.
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_squareCentre(int enemy, int column, int row) {
+    Display const* d = Display::thisObj;
+    Layout const& l = d->layout;
+    Field const* f = enemy != 0 ? d->player->enemyField : d->player->ownField;
+    int const w = static_cast<int>(l.width);
+    int const h = static_cast<int>(l.height);
+    int x0 = w;
+    int y0 = h;
+    int x1 = -1;
+    int y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Coord const c = l.squareAt(x, y, enemy != 0, f->width, f->height);
+            if (c.x == column && c.y == row) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return -1;
+    }
+    return (x0 + x1) / 2 * 65536 + (y0 + y1) / 2;
 }

@@ -1,0 +1,32 @@
+#ifndef BATTLESHIPS_PAGE_CONTROLS_H
+#define BATTLESHIPS_PAGE_CONTROLS_H
+
+// What the browser page's own controls call in the program (web/controls.js):
+// its buttons type the game's keys and hold its right button, and touches on
+// the canvas become the mouse's motion, presses and releases. Each call is
+// handed to the display's own callback, exactly as the toolkit hands it a key
+// or a mouse event, so a button does just what its key does. Before the
+// window exists the calls do nothing. Browser build only.
+extern "C" {
+
+// The phases the page shows its buttons and help line for.
+enum PagePhase {
+    PAGE_STARTING = -1, // no window yet
+    PAGE_PLACING = 0,   // the person sets the fleet
+    PAGE_SHOOTING = 1,  // the person fires at the computer's board
+    PAGE_DECIDED = 2,   // someone has won; a new game is the only way on
+    PAGE_STOPPED = 3    // a turn failed: nothing but leaving the page works
+};
+
+// The key typed, as the keyboard callback gets it.
+void bs_key(int key);
+// A mouse button (0 left, 1 middle, 2 right) pressed (state 0) or released
+// (state 1) at window pixel (x, y), as the mouse callback gets it.
+void bs_mouse(int button, int state, int x, int y);
+// The mouse moved to window pixel (x, y) with no button held.
+void bs_motion(int x, int y);
+// The phase of the game now, a PagePhase.
+int bs_phase();
+}
+
+#endif

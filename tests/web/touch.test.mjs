@@ -1,0 +1,353 @@
+// The page on touch screens and small pages, in headless Chromium with touch
+// emulation: real touches (Input.dispatchTouchEvent) on the canvas and on the
+// bar of buttons, the game read back from its console lines, its phase and
+// the pixels it shows. The test page is used for its hook that says where a
+// square lies (bs_squareCentre), so that these tests tap squares wherever the
+// layout puts them.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { differences, firedCount, layout, open, TEST_DIR } from "./harness.mjs";
+import { pixel } from "./png.mjs";
+
+const BACKGROUND = [39, 78, 161];
+const EMPTY = [252, 252, 252];
+// The phases of src/page_controls.h.
+const PLACING = 0;
+const SHOOTING = 1;
+const DECIDED = 2;
+const LONG_PRESS_MS = 700; // a long press is 500 ms
+
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// A page of the given size, with a touch screen (mobile: true) or a mouse,
+// started at the address's settings.
+async function start(site, width, height, query, touch) {
+    const page = await site.browser.newPage({ width, height });
+    await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: touch });
+    if (touch) {
+        await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    }
+    await page.goto(site.base + query);
+    await page.waitForLine("Rendering game...");
+    await page.frame();
+    return page;
+}
+
+// The middle of square (x, y) of the enemy's board (board 1) or the person's
+// own (0), in pixels of the page, where the program's layout puts it.
+async function square(page, board, x, y) {
+    const at = await page.evaluate(`(() => {
+        const p = Module._bs_squareCentre(${board}, ${x}, ${y});
+        if (p < 0) return null;
+        const box = canvas.getBoundingClientRect();
+        return [box.left + (Math.floor(p / 65536) + 0.5) * box.width / canvas.width,
+                box.top + (p % 65536 + 0.5) * box.height / canvas.height];
+    })()`);
+    assert.ok(at !== null, `square ${x}, ${y} of board ${board} is in the window`);
+    return at;
+}
+
+// The middle of a button of the bar, in pixels of the page; null when hidden.
+async function button(page, id) {
+    return page.evaluate(`(() => {
+        const b = document.getElementById("${id}");
+        if (b.hidden || b.offsetParent === null) return null;
+        const r = b.getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    })()`);
+}
+
+async function phase(page) {
+    return page.evaluate("Module._bs_phase()");
+}
+
+async function help(page) {
+    return page.evaluate("document.getElementById('help').textContent");
+}
+
+// A finger resting long on a point before it is lifted.
+async function longPress(page, x, y) {
+    await page.touch("touchStart", x, y);
+    await pause(LONG_PRESS_MS);
+    await page.touch("touchEnd", x, y);
+}
+
+// Whether a square of a board shows anything but an empty square.
+async function filled(page, shot, board, x, y) {
+    const [px, py] = await square(page, board, x, y);
+    const colour = pixel(shot, Math.floor(px), Math.floor(py));
+    return colour.join() !== EMPTY.join();
+}
+
+// Whether a square of a board carries a shot's cross: a red (hit) or dark
+// grey (miss) pixel near its middle, where neither an empty square nor a
+// ship's fill is that dark.
+async function crossed(page, shot, board, x, y) {
+    const [px, py] = await square(page, board, x, y);
+    for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+            const [r, g, b] = pixel(shot, Math.floor(px) + dx, Math.floor(py) + dy);
+            if ((r > 200 && g < 150 && b < 150) ||
+                (Math.max(r, g, b) < 175 && Math.max(r, g, b) - Math.min(r, g, b) < 30)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The canvas's box on the page, for comparing pictures of it alone.
+async function canvasBox(page) {
+    const [x0, y0, x1, y1] = await page.evaluate(
+        "(() => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()");
+    return { x0: Math.ceil(x0), y0: Math.ceil(y0), x1: Math.floor(x1), y1: Math.floor(y1) };
+}
+
+// What the bar shows must fit: the help line within its box, every shown
+// button at least 44 x 44 and inside the page, nothing of the bar over the
+// canvas.
+async function assertBarFits(page) {
+    const report = await page.evaluate(`(() => {
+        const h = document.getElementById("help");
+        const c = canvas.getBoundingClientRect();
+        const shown = [...document.querySelectorAll("#buttons button")].filter((b) => !b.hidden);
+        return { helpFits: h.scrollHeight <= h.clientHeight && h.scrollWidth <= h.clientWidth,
+                 helpBelow: h.getBoundingClientRect().top >= c.bottom,
+                 buttons: shown.map((b) => { const r = b.getBoundingClientRect();
+                     return [b.id, r.width, r.height, r.left >= 0 && r.right <= innerWidth && r.top >= c.bottom &&
+                             r.bottom <= innerHeight]; }) };
+    })()`);
+    assert.ok(report.helpFits, "the help line fits its box");
+    assert.ok(report.helpBelow, "the help line is under the canvas");
+    for (const [id, w, h, inside] of report.buttons) {
+        assert.ok(w >= 44 && h >= 44, `button ${id} is ${w} x ${h}`);
+        assert.ok(inside, `button ${id} is on the page, under the canvas`);
+    }
+}
+
+// Nothing went wrong: no exception, no note of the browser's on the console
+// (such as "Unable to preventDefault inside passive event listener").
+function assertQuiet(page) {
+    assert.deepEqual(page.errors, []);
+    assert.deepEqual(page.notes, []);
+}
+
+for (const [W, H] of [[375, 667], [768, 1024]]) {
+    describe(`the page by touch at ${W} x ${H}`, () => {
+        let site;
+        before(async () => {
+            site = await open(TEST_DIR, W, H);
+        });
+        after(async () => {
+            await site.close();
+        });
+
+        it("sets the fleet by taps, a ship turned by a long press; the canvas neither scrolls nor zooms", async () => {
+            const page = await start(site, W, H, "?8,8,1,1,1,1,1", true);
+            assert.equal(await page.evaluate("getComputedStyle(canvas).touchAction"), "none");
+            assert.equal(await phase(page), PLACING);
+            assert.match(await help(page), /^Tap your board .* long press or Turn .* Random fleet/);
+            assert.notEqual(await button(page, "random"), null);
+            assert.notEqual(await button(page, "turn"), null);
+            assert.equal(await button(page, "view"), null);
+            await assertBarFits(page);
+
+            // The aircraft carrier, along the first row.
+            await page.tap(...(await square(page, 0, 0, 0)));
+            await page.frame();
+            let shot = await page.screenshot();
+            for (const [x, y, set] of [[0, 0, true], [4, 0, true], [5, 0, false], [0, 1, false]]) {
+                assert.equal(await filled(page, shot, 0, x, y), set, `square ${x}, ${y} after the first tap`);
+            }
+            // A long press turns the next ship and sets none.
+            await longPress(page, ...(await square(page, 0, 0, 2)));
+            await page.frame();
+            shot = await page.screenshot();
+            assert.equal(await phase(page), PLACING);
+            // The battleship, down the first column; the ships after it turned as well.
+            for (const [x, y] of [[0, 2], [2, 2], [4, 2]]) {
+                await page.tap(...(await square(page, 0, x, y)));
+            }
+            await page.frame();
+            shot = await page.screenshot();
+            const expected = { "0,2": 1, "0,5": 1, "1,2": 0, "0,6": 0, "2,2": 1, "2,4": 1, "2,5": 0, "3,2": 0,
+                               "4,2": 1, "4,3": 1, "4,4": 0, "5,2": 0 };
+            for (const [key, set] of Object.entries(expected)) {
+                const [x, y] = key.split(",").map(Number);
+                assert.equal(await filled(page, shot, 0, x, y), set === 1, `square ${x}, ${y}`);
+            }
+            assert.equal(await phase(page), SHOOTING, "the whole fleet is set");
+            assert.match(await help(page), /^Tap the enemy's board to fire; long press or hold View/);
+
+            // Two fingers spread apart on the canvas (on a page that lets
+            // them, the page zooms in fivefold): the page keeps its scale and place.
+            const [cx, cy] = await square(page, 1, 3, 3);
+            const fingers = (d) => [{ x: cx - 20 - d, y: cy - d, id: 1 }, { x: cx + 20 + d, y: cy - d, id: 2 }];
+            await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(0) });
+            for (let d = 10; d <= 100; d += 10) {
+                await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(d) });
+                await pause(16);
+            }
+            await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+            await pause(300);
+            await page.frame();
+            assert.deepEqual(await page.evaluate("[visualViewport.scale, visualViewport.pageTop, scrollY]"), [1, 0, 0]);
+            // Nor is it a tap: no shot.
+            shot = await page.screenshot();
+            for (let y = 0; y < 8; ++y) {
+                for (let x = 0; x < 8; ++x) {
+                    assert.equal(await crossed(page, shot, 1, x, y), false, `no shot at ${x}, ${y}`);
+                }
+            }
+            assertQuiet(page);
+            await page.close();
+        });
+
+        it("plays a whole game: the random fleet, shots to a result, the view held, a new game", async () => {
+            const page = await start(site, W, H, "?5,5,0,0,1,1,0", true);
+            const box = await canvasBox(page);
+            await page.tap(...(await button(page, "random")));
+            await page.frame();
+            assert.equal(await phase(page), SHOOTING);
+            assert.equal(await button(page, "random"), null);
+            assert.equal(await button(page, "turn"), null);
+            await assertBarFits(page);
+
+            // The view, by its button and by a long press on the board: the
+            // picture changes while it is held and comes back after. (The
+            // long press also leaves the outline on the square pressed, as
+            // the mouse there would: it is pressed twice, the second time
+            // from the picture the first one left.)
+            let plain = await page.screenshot();
+            for (const hold of ["button", "board", "board"]) {
+                const at = hold === "button" ? await button(page, "view") : await square(page, 1, 2, 2);
+                await page.touch("touchStart", ...at);
+                await pause(hold === "button" ? 0 : LONG_PRESS_MS);
+                await page.frame();
+                const held = await page.screenshot();
+                await page.touch("touchEnd", ...at);
+                await page.frame();
+                const after = await page.screenshot();
+                const changed = differences(held, after, box).length;
+                assert.ok(changed > 100, `the view held by the ${hold} changes ${changed} pixels`);
+                if (hold === "button" || plain.board) {
+                    assert.equal(differences(after, plain, box).length, 0, `the view let go by the ${hold}`);
+                }
+                plain = after;
+                plain.board = hold === "board";
+            }
+            // The long press fired no shot.
+            assert.equal(page.lines().filter((l) => l.startsWith("Player #")).length, 0);
+
+            // Shots, square by square, until a side has won.
+            let shots = 0;
+            for (let y = 0; y < 5 && !page.lines().some((l) => l.startsWith("Player #")); ++y) {
+                for (let x = 0; x < 5 && !page.lines().some((l) => l.startsWith("Player #")); ++x) {
+                    await page.tap(...(await square(page, 1, x, y)));
+                    ++shots;
+                }
+            }
+            assert.equal(page.lines().filter((l) => l.startsWith("Player #")).length, 1, JSON.stringify(page.lines()));
+            assert.ok(shots >= 5, `the computer's fleet covers 5 squares (${shots} shots)`);
+            assert.equal(await phase(page), DECIDED);
+            assert.match(await help(page), /tap New game/);
+            assert.equal(await button(page, "view"), null);
+            await assertBarFits(page);
+
+            await page.tap(...(await button(page, "new")));
+            await page.frame();
+            assert.equal(await phase(page), PLACING);
+            assert.notEqual(await button(page, "random"), null);
+            const fresh = await page.screenshot();
+            assert.equal(await filled(page, fresh, 0, 0, 0), false, "the new game's board is empty");
+            assertQuiet(page);
+            await page.close();
+        });
+    });
+}
+
+describe("the page's buttons", () => {
+    let site;
+    before(async () => {
+        site = await open(TEST_DIR, 375, 667);
+    });
+    after(async () => {
+        await site.close();
+    });
+
+    it("work with a mouse on a narrow page: Turn, the view held, full screen, quit", async () => {
+        const page = await start(site, 375, 667, "?8,8,1,1,1,1,1", false);
+        const box = await canvasBox(page);
+        assert.match(await help(page), /^Click your board .* right click or Turn/);
+        await assertBarFits(page);
+        // Turn, then a click: the carrier stands down the first column.
+        await page.click(...(await button(page, "turn")));
+        await page.click(...(await square(page, 0, 0, 0)));
+        await page.frame();
+        let shot = await page.screenshot();
+        assert.equal(await filled(page, shot, 0, 0, 4), true);
+        assert.equal(await filled(page, shot, 0, 1, 0), false);
+        await page.click(...(await button(page, "random")));
+        await page.frame();
+        assert.equal(await phase(page), SHOOTING, "Random fleet sets the rest");
+        assert.match(await help(page), /^Click the enemy's board .* right button or View/);
+        await assertBarFits(page);
+
+        // The view button holds the right button where the mouse last was
+        // over the canvas: the outline there stays as it was.
+        await page.mouse("mouseMoved", ...(await square(page, 1, 2, 2)));
+        await page.frame();
+        const plain = await page.screenshot();
+        const [vx, vy] = await button(page, "view");
+        await page.mouse("mouseMoved", vx, vy);
+        await page.mouse("mousePressed", vx, vy, "left");
+        await page.frame();
+        shot = await page.screenshot();
+        assert.ok(differences(shot, plain, box).length > 100, "the view while the button is held");
+        await page.mouse("mouseReleased", vx, vy, "left");
+        await page.frame();
+        assert.equal(differences(await page.screenshot(), plain, box).length, 0, "and gone after");
+
+        // A key typed: the bar follows the phase it leads to.
+        await page.key("n");
+        await page.frame();
+        assert.equal(await phase(page), PLACING);
+        assert.notEqual(await button(page, "random"), null);
+        assert.equal(await button(page, "view"), null);
+
+        await page.click(...(await button(page, "full")));
+        await page.waitFor("!!document.fullscreenElement");
+        await page.key("f");
+        await page.waitFor("!document.fullscreenElement && canvas.height === canvas.clientHeight");
+
+        await page.click(...(await button(page, "quit")));
+        await page.waitForLine("Exiting Battleship game...");
+        await page.waitFor("!document.getElementById('ended').hidden");
+        assert.equal(await page.evaluate("document.getElementById('controls').hidden"), true);
+        assertQuiet(page);
+        await page.close();
+    });
+
+    it("are hidden on a desktop-sized page with a mouse; wheel steps during clicks log nothing", async () => {
+        const page = await site.browser.newPage({ width: 1000, height: 600 });
+        await page.goto(site.base);
+        await page.waitForLine("Rendering game...");
+        assert.deepEqual(await page.evaluate("[canvas.clientWidth, canvas.clientHeight, " +
+                                             "getComputedStyle(document.getElementById('controls')).display]"),
+                         [1000, 600, "none"]);
+        await page.key("s");
+        for (let k = 0; k < 6; ++k) {
+            const [x, y] = await square(page, 1, k, k);
+            await page.mouse("mouseMoved", x, y);
+            await page.send("Input.dispatchMouseEvent", { type: "mouseWheel", x, y, deltaX: 0, deltaY: k % 2 ? 120 : -120 });
+            await page.click(x, y);
+            await page.send("Input.dispatchMouseEvent", { type: "mouseWheel", x, y, deltaX: 0, deltaY: 120 });
+        }
+        await page.frame();
+        const shot = await page.screenshot();
+        const L = layout(1000, 600, 14, 14);
+        assert.deepEqual([firedCount(shot, L, 1), firedCount(shot, L, 0)], [6, 6], "six shots, six answers");
+        assertQuiet(page);
+        await page.close();
+    });
+});
