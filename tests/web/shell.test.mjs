@@ -305,6 +305,8 @@ describe("offline and installable", () => {
         await page.waitFor(`document.getElementById("loading").hidden`);
         assert.equal(await page.evaluate(`document.documentElement.outerHTML.includes(${JSON.stringify(marker)})`),
                      true, "the new build's copy");
+        // The page's other script came from the copy too: the help line is written.
+        await page.waitFor(`document.getElementById("help").textContent !== ""`);
         await page.frame();
         assert.deepEqual(pixel(await page.screenshot(), ...centre(layout(W, H, 10, 10), 0, 9, 9)),
                          [252, 252, 252], "the settings of the address, offline too");
