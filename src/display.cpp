@@ -640,13 +640,19 @@ void Display::drawRegion(Rect const& r, Scene const& scene) {
 }
 
 // A change of screen mode is done by the second frame after it (see
-// toggleScreen); an F that came meanwhile is taken up then.
+// toggleScreen), or later where the platform says it is still under way; an F
+// that came meanwhile is taken up then.
 void Display::followScreenChange() {
     if (screenChangeFrames == 0) {
         return;
     }
     --screenChangeFrames;
     if (screenChangeFrames > 0) {
+        refresh();
+    } else if (Platform::screenChanging()) {
+        // The system is not done yet (the browser takes its own time): look
+        // again at the next frame.
+        screenChangeFrames = 1;
         refresh();
     } else if (screenToggleWaiting) {
         screenToggleWaiting = false;

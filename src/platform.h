@@ -70,6 +70,11 @@ class Platform {
     // False while the system has taken the OpenGL context away: nothing drawn
     // then would be seen.
     static bool contextReady();
+    // True while a change of screen mode asked of the toolkit is still under
+    // way: in the browser, until the page's full screen has begun or ended
+    // (or the browser refused it). The desktop's toolkit is done by the
+    // second frame after the change.
+    static bool screenChanging();
     // Ends the program with the status, as exit() does: the exit handlers run.
     static void exit(int status);
 };

@@ -45,6 +45,10 @@ bool Platform::windowFillsScreen() {
     return false;
 }
 
+bool Platform::screenChanging() {
+    return false;
+}
+
 void Platform::exit(int status) {
     std::exit(status);
 }

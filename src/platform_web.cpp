@@ -181,3 +181,9 @@ void Platform::whenContextRestored(void (*restored)()) {
 bool Platform::contextReady() {
     return bs_contextLost() == 0;
 }
+
+// The browser enters and leaves full screen in its own time, after the key;
+// web/glut-fixes.js keeps the toolkit's requests in step with it.
+bool Platform::screenChanging() {
+    return EM_ASM_INT({ return GLUT.screenChanging ? 1 : 0; }) != 0;
+}

@@ -1,5 +1,5 @@
-// Corrections to emscripten's GLUT (Debian's emscripten 3.1.6), linked into
-// the page's program with --js-library.
+// Corrections to emscripten's GLUT and its browser glue (Debian's emscripten
+// 3.1.6), linked into the page's program with --js-library.
 //
 // Its mouse-motion handler hands the program the position before the move
 // instead of the new one, so the square under the mouse would follow one
@@ -14,8 +14,17 @@
 // wheel keeps what it did, a press of button 3 or 4 where the mouse is, now
 // over the canvas alone and without preventDefault(): the page never
 // scrolls, and the browser's own Ctrl+wheel zoom is the browser's.
+//
+// It takes every key that makes a character (Tab, Return, Space, Escape too)
+// and prevents the browser's own use of it.
+//
+// Its full screen: a request or an exit made before the browser had answered
+// the last one left its canvas container out of the document and threw
+// ("Document not active", "Element is not connected"), and the canvas took
+// the screen's size rather than the full-screen element's.
 mergeInto(LibraryManager.library, {
-    $GLUT__postset: `GLUT.onMousemove = function (event) {
+    $GLUT__postset: `
+    GLUT.onMousemove = function (event) {
         var lastX = Browser.mouseX;
         var lastY = Browser.mouseY;
         Browser.calculateMouseEvent(event);
@@ -43,5 +52,164 @@ mergeInto(LibraryManager.library, {
         var button = Browser.getMouseWheelDelta(event) > 0 ? 4 : 3;
         GLUT.saveModifiers(event);
         getWasmTableEntry(GLUT.mouseFunc)(button, 0, Browser.mouseX, Browser.mouseY);
-    };`,
+    };
+
+    // The keys the browser keeps: with Ctrl, Alt or Cmd (its shortcuts), Tab
+    // and Return and Space (moving between and pressing the page's buttons),
+    // Escape (leaving full screen) and F1 to F12. The game has no use for
+    // them; every other key reaches it as before.
+    GLUT.isBrowsersKey = function (event) {
+        var code = event["keyCode"];
+        return event["ctrlKey"] || event["altKey"] || event["metaKey"] || code == 9 || code == 13 ||
+               code == 27 || code == 32 || (code >= 0x70 && code <= 0x7b);
+    };
+    (function (down, up) {
+        GLUT.onKeydown = function (event) {
+            if (!GLUT.isBrowsersKey(event)) {
+                down(event);
+            }
+        };
+        GLUT.onKeyup = function (event) {
+            if (!GLUT.isBrowsersKey(event)) {
+                up(event);
+            }
+        };
+    })(GLUT.onKeydown, GLUT.onKeyup);
+
+    // Full screen in step with the browser: a change is under way from the
+    // request (or exit) until the browser says it is done (fullscreenchange)
+    // or refuses (fullscreenerror), and the game waits for it before the next
+    // one (Platform::screenChanging).
+    GLUT.screenChanging = false;
+    GLUT.fullscreenElement = function () {
+        return document.fullscreenElement || document.webkitFullscreenElement || null;
+    };
+    // Takes the canvas out of a container of ours that is not (or no longer)
+    // shown in full screen.
+    GLUT.unwrapCanvas = function () {
+        var canvas = Module["canvas"];
+        var container = canvas.parentNode;
+        if (container && container.bsFullscreenContainer && container !== GLUT.fullscreenElement() &&
+            container.parentNode) {
+            container.parentNode.insertBefore(canvas, container);
+            container.parentNode.removeChild(container);
+        }
+    };
+    GLUT.onScreenChanged = function () {
+        var canvas = Module["canvas"];
+        GLUT.screenChanging = false;
+        Browser.isFullscreen = GLUT.fullscreenElement() !== null && GLUT.fullscreenElement() === canvas.parentNode;
+        if (Browser.isFullscreen) {
+            canvas.exitFullscreen = Browser.exitFullscreen;
+        } else {
+            GLUT.unwrapCanvas();
+        }
+        Browser.updateCanvasDimensions(canvas);
+    };
+    // The browser refused full screen (no key or click just before it): the
+    // page stays as it is, and the game hears of it as of full screen ending.
+    GLUT.onScreenRefused = function () {
+        if (!GLUT.screenChanging) {
+            return;
+        }
+        GLUT.unwrapCanvas();
+        document.dispatchEvent(new Event("fullscreenchange"));
+    };
+    Browser.requestFullscreen = function (lockPointer, resizeCanvas) {
+        var canvas = Module["canvas"];
+        Browser.lockPointer = false;
+        Browser.resizeCanvas = !!resizeCanvas;
+        if (!Browser.fullscreenHandlersInstalled) {
+            Browser.fullscreenHandlersInstalled = true;
+            ["fullscreenchange", "webkitfullscreenchange"].forEach(function (name) {
+                document.addEventListener(name, GLUT.onScreenChanged, false);
+            });
+            ["fullscreenerror", "webkitfullscreenerror"].forEach(function (name) {
+                document.addEventListener(name, GLUT.onScreenRefused, false);
+            });
+        }
+        // The canvas alone in a container of its own, which is shown in full
+        // screen (the toolkit's way).
+        var container = document.createElement("div");
+        container.bsFullscreenContainer = true;
+        canvas.parentNode.insertBefore(container, canvas);
+        container.appendChild(canvas);
+        GLUT.screenChanging = true;
+        var answer;
+        if (container.requestFullscreen) {
+            answer = container.requestFullscreen();
+        } else if (container.webkitRequestFullscreen) {
+            answer = container.webkitRequestFullscreen();
+        } else {
+            GLUT.onScreenRefused();
+        }
+        // A refusal also comes as fullscreenerror.
+        if (answer && answer.then) {
+            answer.then(null, function () {});
+        }
+    };
+    Browser.exitFullscreen = function () {
+        if (!Browser.isFullscreen || GLUT.fullscreenElement() === null) {
+            return false;
+        }
+        GLUT.screenChanging = true;
+        var answer = (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+        if (answer && answer.then) {
+            answer.then(null, function () {
+                GLUT.screenChanging = false;
+            });
+        }
+        return true;
+    };
+    // The canvas in full screen takes the full-screen element's size, which
+    // is the screen's only where the browser shows nothing beside it, in the
+    // screen's own pixels, as out of full screen (Platform::screen).
+    GLUT.onFullscreenEventChange = function () {
+        var full = GLUT.fullscreenElement();
+        var width = GLUT.windowWidth;
+        var height = GLUT.windowHeight;
+        if (full) {
+            var ratio = window.devicePixelRatio || 1;
+            width = Math.max(1, Math.round(full.clientWidth * ratio));
+            height = Math.max(1, Math.round(full.clientHeight * ratio));
+        } else {
+            ["fullscreenchange", "webkitfullscreenchange"].forEach(function (name) {
+                document.removeEventListener(name, GLUT.onFullscreenEventChange, true);
+            });
+        }
+        Browser.setCanvasSize(width, height, true);
+        if (GLUT.reshapeFunc) {
+            getWasmTableEntry(GLUT.reshapeFunc)(width, height);
+        }
+        _glutPostRedisplay();
+    };
+    // The canvas's buffer is the size the game asks for, never scaled by the
+    // screen's size: its place and size on the page are the style sheet's.
+    Browser.updateCanvasDimensions = function (canvas, wNative, hNative) {
+        if (wNative && hNative) {
+            canvas.widthNative = wNative;
+            canvas.heightNative = hNative;
+        } else {
+            wNative = canvas.widthNative;
+            hNative = canvas.heightNative;
+        }
+        if (!wNative || !hNative) {
+            return;
+        }
+        if (canvas.width != wNative) {
+            canvas.width = wNative;
+        }
+        if (canvas.height != hNative) {
+            canvas.height = hNative;
+        }
+        canvas.style.removeProperty("width");
+        canvas.style.removeProperty("height");
+    };
+    // After the exit, a change of full screen (the page leaves it to show
+    // its note) no longer reaches the ended program.
+    __ATEXIT__.push(function () {
+        ["fullscreenchange", "webkitfullscreenchange"].forEach(function (name) {
+            document.removeEventListener(name, GLUT.onFullscreenEventChange, true);
+        });
+    });`,
 });

@@ -1,34 +1,44 @@
-// The browser build's figures for docs/platforms.md: the download (gzip), the
-// first frame after loading, the time of one frame drawn in full at 14 x 14
-// and 100 x 100 (mid-game, with and without the computer's view), of the
-// view asked for again with nothing changed, from its kept picture and drawn
-// in full, and the squares of the phone layout at 375 x 667, all in headless
-// Chromium (WebGL through SwiftShader) on this machine.
+// The browser build's figures for docs/platforms.md: the download (brotli and
+// gzip, as web/serve.mjs sends them), the first frame after loading, the time
+// of one frame drawn in full at 14 x 14 and 100 x 100 (mid-game, with and
+// without the computer's view), of the view asked for again with nothing
+// changed, from its kept picture and drawn in full, and the squares of the
+// phone layout at 375 x 667, all in headless Chromium (WebGL through
+// SwiftShader) on this machine.
 //   node tests/web/figures.mjs   (BS_WEB_DIR, BS_WEB_TEST_DIR as for the tests)
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { centre, layout, open, TEST_DIR, WEB_DIR } from "./harness.mjs";
 
 const W = 1599;
 const H = 899;
-const FILES = ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm", "battleships.png"];
+// What a first visit downloads: the page, and what its service worker and the
+// browser's look at the manifest add (the 192 px icon).
+const FILES = ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm", "battleships.png",
+               "manifest.webmanifest", "sw.js", "battleships-192.png"];
+const PRECOMPRESSED = new Set([".png"]);
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The download: each file as a server would send it gzipped.
+// The download: each file as the server sends it, brotli or gzip (pictures as they are).
 const sizes = FILES.map((name) => {
     const body = readFileSync(join(WEB_DIR, name));
-    return { name, bytes: body.length, gzip: gzipSync(body, { level: 9 }).length };
+    if (PRECOMPRESSED.has(name.slice(name.lastIndexOf(".")))) {
+        return { name, bytes: body.length, gzip: body.length, br: body.length };
+    }
+    const br = brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    return { name, bytes: body.length, gzip: gzipSync(body, { level: 9 }).length, br };
 });
 const total = sizes.reduce((sum, f) => sum + f.gzip, 0);
+const totalBr = sizes.reduce((sum, f) => sum + f.br, 0);
 for (const f of sizes) {
-    console.log(`${f.name}: ${f.bytes} bytes, ${f.gzip} gzipped`);
+    console.log(`${f.name}: ${f.bytes} bytes, ${f.gzip} gzipped, ${f.br} brotli`);
 }
-console.log(`download: ${total} bytes gzipped (${(total / 1024).toFixed(1)} KiB); zip ${readFileSync(join(WEB_DIR, "battleships-web.zip")).length} bytes`);
+console.log(`download: ${totalBr} bytes brotli (${(totalBr / 1024).toFixed(1)} KiB), ${total} bytes gzipped (${(total / 1024).toFixed(1)} KiB); zip ${readFileSync(join(WEB_DIR, "battleships-web.zip")).length} bytes`);
 
 // The first frame: from the start of the navigation to the end of the first
 // animation frame in which the game drew, over fresh loads (nothing cached).
@@ -38,6 +48,8 @@ for (let i = 0; i < 7; ++i) {
     const page = await site.browser.newPage({ width: W, height: H });
     await page.send("Network.enable");
     await page.send("Network.setCacheDisabled", { cacheDisabled: true });
+    // A first visit: no offline copy from the loads before.
+    await page.send("Network.setBypassServiceWorker", { bypass: true });
     await page.beforeLoad(`(() => {
         const request = window.requestAnimationFrame.bind(window);
         window.requestAnimationFrame = (callback) => request((t) => {
@@ -127,4 +139,4 @@ for (const ratio of [1, 2]) {
     await page.close();
 }
 await site.close();
-console.log(JSON.stringify({ sizes, total, firsts, frames, phone }));
+console.log(JSON.stringify({ sizes, total, totalBr, firsts, frames, phone }));

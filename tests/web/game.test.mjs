@@ -143,7 +143,10 @@ describe("the page", () => {
     it("F uses the browser's full screen; F or Escape leaves it, and F enters it again", async () => {
         const page = await site.page();
         const state = "[!!document.fullscreenElement, canvas.width, canvas.height]";
-        const full = "!!document.fullscreenElement && canvas.width === screen.width && canvas.height === screen.height";
+        // In full screen the canvas takes the full-screen element's size (here the
+        // page's 1000 x 600; headless Chromium's screen is 800 x 600).
+        const full = "!!document.fullscreenElement && canvas.width === document.fullscreenElement.clientWidth && " +
+                     "canvas.height === document.fullscreenElement.clientHeight && canvas.width === innerWidth";
         const windowed = "!document.fullscreenElement && canvas.width === innerWidth && canvas.height === innerHeight";
         // Each key at a person's pace: after the frame that shows the last change.
         for (const [key, expected] of [["f", full], ["f", windowed], ["f", full], ["Escape", windowed],
@@ -181,10 +184,11 @@ describe("the page", () => {
 });
 
 describe("the static files", () => {
-    it("are the page, its script and WebAssembly, the icon, a README, freeglut's licence and their zip", () => {
+    it("are the page, its script and WebAssembly, the icons, the manifest, the service worker, a README, freeglut's licence and their zip", () => {
         assert.deepEqual(readdirSync(WEB_DIR).sort(),
-                         ["LICENSE-freeglut.txt", "README.txt", "battleships-web.zip", "battleships.js",
-                          "battleships.png", "battleships.wasm", "controls.js", "index.html", "page.js"]);
+                         ["LICENSE-freeglut.txt", "README.txt", "battleships-192.png", "battleships-512.png",
+                          "battleships-web.zip", "battleships.js", "battleships.png", "battleships.wasm",
+                          "controls.js", "index.html", "manifest.webmanifest", "page.js", "sw.js"]);
         assert.match(readFileSync(join(WEB_DIR, "LICENSE-freeglut.txt"), "utf8"), /Pawel W. Olszta/);
     });
 
@@ -238,9 +242,22 @@ describe("settings from the address", () => {
         { query: "?16,16,1,1,1,1,99999999999999999999", columns: 16, rows: 16, difficulty: "Hard" },
         { query: "?16,16,1,1,1,1,0,1,1,1", columns: 16, rows: 16, difficulty: "Easy" },
         { query: "?16,16,0,0,0,0,-1", columns: 16, rows: 16, difficulty: "Hard" },
+        // An address of a million characters: the page hands over at most the
+        // seven settings the game reads (each empty here)...
+        { name: "a million commas", query: "?" + ",".repeat(1e6), columns: 1, rows: 1, difficulty: "Easy" },
+        // ... and a long setting as the same number, by the command line's rules.
+        { name: "10,000 blanks before 20", query: "?" + "%20".repeat(1e4) + "20,16", columns: 20, rows: 16,
+          difficulty: "Hard" },
+        { name: "10,000 zeros before 18", query: "?" + "0".repeat(1e4) + "18,18", columns: 18, rows: 18,
+          difficulty: "Hard" },
+        { name: "10,000 nines", query: "?" + "9".repeat(1e4) + ",16", columns: 1, rows: 16, difficulty: "Hard" },
+        { name: "a difficulty of a sign and 10,000 zeros", query: "?16,16,1,1,1,1,+" + "0".repeat(1e4) + "x",
+          columns: 16, rows: 16, difficulty: "Easy" },
+        { name: "10,000 settings after the seventh", query: "?16,16,1,1,1,1,0" + ",1".repeat(1e4), columns: 16,
+          rows: 16, difficulty: "Easy" },
     ];
     for (const c of cases) {
-        it(`reads ${c.query || "no settings"} as the command line would`, async () => {
+        it(`reads ${c.name ?? (c.query || "no settings")} as the command line would`, async () => {
             const { lines, expansions, difficulty, shot } = await start(c.query);
             assert.equal(difficulty, c.difficulty);
             assert.deepEqual(lines, startLines(c.difficulty, expansions));

@@ -401,7 +401,7 @@ describe("a lost WebGL context", () => {
         assert.match(await page.evaluate("document.getElementById('lost').innerText"),
                      /The game's picture was lost\.\s+Reload/);
         const [x, y] = await page.evaluate(`(() => {
-            const r = document.getElementById("reload").getBoundingClientRect();
+            const r = document.getElementById("lost-reload").getBoundingClientRect();
             return [r.left + r.width / 2, r.top + r.height / 2];
         })()`);
         await page.click(x, y);
