@@ -185,11 +185,13 @@ async function series(page, board, keep) {
         await step(`resized to ${width} x ${height}`, () => resize(width, height));
         await step(`resized to ${width} x ${height}, the mouse moved`, () => move(1, 0, 0));
     }
-    const screen = await page.evaluate("[screen.width, screen.height]");
     await step("full screen", async () => {
         await page.key("f");
-        await page.waitFor(`!!document.fullscreenElement && canvas.width === ${screen[0]}`);
-        L = layout(screen[0], screen[1], w, h);
+        // The full-screen element's size, the page's in headless Chromium.
+        await page.waitFor("!!document.fullscreenElement && canvas.width === document.fullscreenElement.clientWidth && " +
+                           "canvas.height === document.fullscreenElement.clientHeight && !GLUT.screenChanging");
+        const [sw, sh] = await page.evaluate("[canvas.width, canvas.height]");
+        L = layout(sw, sh, w, h);
         await place();
     });
     // As after any change of size, the first frame of the size is not kept.
