@@ -787,14 +787,11 @@ void Display::drawBoardBackground(int w, int h, int columns, int rows) {
         }
     }
     for (int j = 1; j <= rows; ++j) {
-        // Row labels: one digit, or two characters from "0" on for the tens; a
-        // character code past the font's draws nothing.
+        // Placed by the width of both characters, even where the tens' code is
+        // past the font's and only the units are drawn.
         int const tens = '0' + j / 10;
-        char label[3] = {static_cast<char>('0' + j), 0, 0};
-        if (j >= 10) {
-            label[0] = static_cast<char>(tens);
-            label[1] = static_cast<char>('0' + j % 10);
-        }
+        char label[3];
+        Layout::rowLabel(j, label);
         float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, label)) * k;
         renderText((sw - g) / 2, sh * j + baseline, j >= 10 && tens >= 256 ? label + 1 : label,
                    LABEL.r, LABEL.g, LABEL.b, LABEL.a);

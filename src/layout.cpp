@@ -311,6 +311,16 @@ Layout::Box Layout::textBox(float x, float y, char const* text) const {
     return textBox(x, y, static_cast<float>(Glyphs::width(Glyphs::SMALL, text) * scale));
 }
 
+void Layout::rowLabel(int j, char (&label)[3]) {
+    label[0] = static_cast<char>('0' + j);
+    label[1] = 0;
+    label[2] = 0;
+    if (j >= 10) {
+        label[0] = static_cast<char>('0' + j / 10);
+        label[1] = static_cast<char>('0' + j % 10);
+    }
+}
+
 float Layout::labelWidth(bool column) const {
     int widest = 0;
     if (column) {
@@ -322,11 +332,8 @@ float Layout::labelWidth(bool column) const {
         // One digit, or the tens from "0" on and the units, placed by the
         // width of both.
         for (int j = 1; j <= rows; ++j) {
-            char label[3] = {static_cast<char>('0' + j), 0, 0};
-            if (j >= 10) {
-                label[0] = static_cast<char>('0' + j / 10);
-                label[1] = static_cast<char>('0' + j % 10);
-            }
+            char label[3];
+            rowLabel(j, label);
             widest = std::max(widest, Glyphs::width(Glyphs::SMALL, label));
         }
     }

@@ -139,6 +139,10 @@ struct Layout {
     // What a board's column covers as drawn: its heading, each line of its
     // fleet list, and the board itself with its grid's outer lines.
     std::vector<Box> columnBoxes(bool right, char const* heading, std::string const& list) const;
+    // The label of row j (from 1): one digit, or two characters from "0" on
+    // for the tens and the units (a character code past the font's draws
+    // nothing).
+    static void rowLabel(int j, char (&label)[3]);
     // The widest label drawn, as drawn: of the last column (true), or of the
     // rows.
     float labelWidth(bool column) const;
