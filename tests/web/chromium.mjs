@@ -230,6 +230,26 @@ export class Page {
         }
     }
 
+    // Waits until the expression has stayed true for `steady` ms on end.
+    async waitSteady(expression, steady, timeout = 30000) {
+        const end = Date.now() + timeout;
+        let since = null;
+        for (;;) {
+            const now = Date.now();
+            if (!(await this.evaluate(expression))) {
+                since = null;
+            } else if (since === null) {
+                since = now;
+            } else if (now - since >= steady) {
+                return;
+            }
+            if (now > end) {
+                throw new Error(`not true for ${steady} ms on end within ${timeout} ms: ${expression}`);
+            }
+            await new Promise((done) => setTimeout(done, 20));
+        }
+    }
+
     // Waits until a console line with this text has come.
     async waitForLine(text, timeout = 30000) {
         const end = Date.now() + timeout;

@@ -174,11 +174,10 @@ describe("full screen and keys", () => {
                     }
                     await page.key("f");
                 }
+                // Settled: the page can be out of a change for a frame or two
+                // while the game still has an F to take up, so it must stay so.
                 const expected = n % 2 ? full : windowed;
-                await page.waitFor(`${expected} && !GLUT.screenChanging`, 10000);
-                // Settled: it stays so.
-                await sleep(500);
-                assert.equal(await page.evaluate(`${expected} && !GLUT.screenChanging`), true);
+                await page.waitSteady(`${expected} && !GLUT.screenChanging`, 1000, 15000);
                 assert.equal(await page.evaluate("document.querySelectorAll('canvas').length"), 1);
                 assert.deepEqual(page.errors, []);
                 await page.key("f");
