@@ -262,6 +262,77 @@ TEST_P(DrawingOracle, SameFramesAsTheReference) {
     RecordProperty("states", states);
 }
 
+// The reference draws the view's numbers on the biggest boards as textured
+// quads: they must set the pixels bitmap calls set, in the same colours, from whole,
+// half and nearly whole raster positions, over colours of every kind, partly
+// outside the window and, from an invalid raster position, not at all.
+TEST(ReferenceText, QuadsSetTheBitmapsPixels) {
+    Window& window = Window::get();
+    Display& display = window.display();
+    display.keepPictures = false;
+    ASSERT_TRUE(window.resize(660, 400));
+    Display::onDisplay();
+    reference::TextureFont const font = reference::readFont(reference::SMALL_FONT, "0123456789");
+    float const fractions[] = {0.0f, 0.25f, 0.5f, 0.99995f, 0.00005f, -0.00004f, 0.7f};
+    char const* const texts[] = {"0123456789", "7", "1000000", "42"};
+    reference::Colour const colours[] = {
+        reference::VIEW_NUMBER, reference::LIST, {0.2f, 0.9f, 0.4f, 0.3f}};
+    enum Text { NONE, BITMAPS, QUADS };
+    auto draw = [&](Text how) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Stripes of opaque and translucent colour under the texts.
+        for (int i = 0; i < 8; ++i) {
+            reference::colour(colours[i % 3]);
+            glBegin(GL_QUADS);
+            glVertex2i(i * 85, 0);
+            glVertex2i(i * 85 + 60, 0);
+            glVertex2i(i * 85 + 60, 400);
+            glVertex2i(i * 85, 400);
+            glEnd();
+        }
+        // The rasteriser blends onto a clear done in the same batch of work at
+        // other roundings: the texts go onto stripes already drawn.
+        glFinish();
+        int n = 0;
+        for (int y = -20; y < 430; y += 17) {
+            for (int x = -40; x < 700; x += 61, ++n) {
+                float const fx = static_cast<float>(x) + fractions[n % 7];
+                float const fy = static_cast<float>(y) + fractions[(n / 7) % 7];
+                char const* text = texts[n % 4];
+                reference::colour(colours[n % 3]);
+                if (how == QUADS) {
+                    reference::beginTextureText(font);
+                    reference::textureText(font, reference::toWindow(), fx, fy, text);
+                    reference::endTextureText();
+                } else if (how == BITMAPS) {
+                    glRasterPos2f(fx, fy);
+                    for (char const* c = text; *c != '\0'; ++c) {
+                        glutBitmapCharacter(reference::SMALL_FONT, static_cast<unsigned char>(*c));
+                    }
+                }
+            }
+        }
+        glFlush();
+        glutSwapBuffers();
+        return window.read();
+    };
+    Frame const plain = draw(NONE);
+    Frame const bitmaps = draw(BITMAPS);
+    Frame const quads = draw(QUADS);
+    glDeleteTextures(1, &font.texture);
+    display.keepPictures = true;
+    int differences = 0;
+    int lit = 0;
+    for (int y = 0; y < bitmaps.height; ++y) {
+        for (int x = 0; x < bitmaps.width; ++x) {
+            differences += same(bitmaps.at(x, y), quads.at(x, y)) ? 0 : 1;
+            lit += same(bitmaps.at(x, y), plain.at(x, y)) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(lit, 5000);
+    EXPECT_EQ(differences, 0);
+}
+
 std::string caseName(::testing::TestParamInfo<std::tuple<int, int>> const& info) {
     Board const& b = BOARDS[std::get<0>(info.param)];
     Size const& s = SIZES[std::get<1>(info.param)];

@@ -9,9 +9,12 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battleships.h"
@@ -75,6 +78,210 @@ inline int trunc(float v) {
     return static_cast<int>(v);
 }
 
+// The pixels one bitmap call sets for a character, as the rectangle of offsets
+// from the whole pixel its raster position lies in that holds them, and how
+// far it moves the raster position.
+struct Glyph {
+    int x = 0, y = 0;          // the rectangle's lower left offset
+    int width = 0, height = 0; // 0 for a character that sets no pixel
+    int column = 0;            // where its texels start in the font's texture
+    float advance = 0;
+};
+
+// The characters of a bitmap font as a texture: a texel of full alpha for each
+// pixel a bitmap call sets, none elsewhere.
+struct TextureFont {
+    std::vector<Glyph> glyphs = std::vector<Glyph>(256);
+    GLuint texture = 0;
+    int width = 0, height = 0;
+};
+
+// Moves the raster position to a whole window pixel: from the viewport's
+// centre (always a valid raster position), by a bitmap of no pixels.
+inline void rasterToWindow(int x, int y) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(0, 0);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    GLfloat at[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+    glBitmap(0, 0, 0, 0, static_cast<float>(x) - at[0], static_cast<float>(y) - at[1], nullptr);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+    assert(at[0] == static_cast<float>(x) && at[1] == static_cast<float>(y));
+}
+
+// Reads the characters' pixels from the bitmap calls themselves: each is drawn
+// once in white on black in the back buffer's lower left corner and read back.
+// The frame is to be cleared after.
+inline TextureFont readFont(void* font, std::string const& characters) {
+    int const AT = 16;  // the raster position, in window pixels
+    int const BOX = 48; // the corner read back: the glyph and its reach around AT
+    TextureFont f;
+    std::vector<std::vector<bool>> bits;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<unsigned char> box(BOX * BOX * 3);
+    for (char const c : characters) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1, 1, 1, 1);
+        rasterToWindow(AT, AT);
+        glutBitmapCharacter(font, static_cast<unsigned char>(c));
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, BOX, BOX, GL_RGB, GL_UNSIGNED_BYTE, box.data());
+        auto const set = [&box](int x, int y) {
+            unsigned char const* p = &box[(y * BOX + x) * 3];
+            return p[0] != 0 || p[1] != 0 || p[2] != 0;
+        };
+        int x0 = BOX, y0 = BOX, x1 = -1, y1 = -1;
+        for (int y = 0; y < BOX; ++y) {
+            for (int x = 0; x < BOX; ++x) {
+                if (set(x, y)) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y);
+                    x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+        }
+        Glyph& g = f.glyphs[static_cast<unsigned char>(c)];
+        g.advance = static_cast<float>(glutBitmapWidth(font, static_cast<unsigned char>(c)));
+        if (x1 < 0) {
+            continue;
+        }
+        assert(x0 > 0 && y0 > 0 && x1 < BOX - 1 && y1 < BOX - 1);
+        g.x = x0 - AT, g.y = y0 - AT, g.width = x1 - x0 + 1, g.height = y1 - y0 + 1;
+        g.column = f.width;
+        f.width += g.width;
+        f.height = std::max(f.height, g.height);
+        bits.emplace_back();
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                bits.back().push_back(set(x, y));
+            }
+        }
+    }
+    // The glyphs side by side, each in its own columns, bottom row first.
+    std::vector<unsigned char> texels(static_cast<size_t>(std::max(f.width, 1)) *
+                                      std::max(f.height, 1));
+    size_t k = 0;
+    for (char const c : characters) {
+        Glyph const& g = f.glyphs[static_cast<unsigned char>(c)];
+        if (g.width == 0) {
+            continue;
+        }
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                texels[y * f.width + g.column + x] = bits[k][y * g.width + x] ? 255 : 0;
+            }
+        }
+        ++k;
+    }
+    f.width = std::max(f.width, 1), f.height = std::max(f.height, 1);
+    glGenTextures(1, &f.texture);
+    glBindTexture(GL_TEXTURE_2D, f.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, f.width, f.height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopClientAttrib();
+    glPopAttrib();
+    return f;
+}
+
+// How the current transformation takes a point to window pixels, read from
+// raster positions (the projections here run along the axes): window = origin
+// + scale * point on each axis.
+struct ToWindow {
+    float originX, originY, scaleX, scaleY;
+};
+inline ToWindow toWindow() {
+    GLfloat o[4], u[4];
+    glRasterPos2f(0, 0);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, o);
+    glRasterPos2f(1, 1);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, u);
+    return {o[0], o[1], u[0] - o[0], u[1] - o[1]};
+}
+
+// Text as a bitmap call per character would draw it, but as textured quads:
+// from a raster position that must be valid, each character's pixels where
+// the raster position has moved to, in the raster colour. The rasteriser
+// textures a bitmap's pixels and blends them at the rounding textured pixels
+// get; untextured ones round otherwise. The caller has the font's texture
+// bound and enabled, modulating, with the alpha test passing only its set
+// texels. (The software rasteriser flushes all of its work for each bitmap
+// it caches, which makes the million numbers of the biggest board's view take
+// minutes as bitmaps.)
+inline void textureText(TextureFont const& font, ToWindow const& to, float x, float y,
+                        char const* text) {
+    glRasterPos2f(x, y);
+    GLboolean valid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (!valid) {
+        return;
+    }
+    GLfloat at[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, colour);
+    glColor4fv(colour);
+    float const w = static_cast<float>(font.width);
+    float const h = static_cast<float>(font.height);
+    // A window pixel's corner in the current coordinates.
+    auto const vertex = [&to](int wx, int wy) {
+        glVertex2f((static_cast<float>(wx) - to.originX) / to.scaleX,
+                   (static_cast<float>(wy) - to.originY) / to.scaleY);
+    };
+    glBegin(GL_QUADS);
+    for (char const* c = text; *c != '\0'; ++c) {
+        Glyph const& g = font.glyphs[static_cast<unsigned char>(*c)];
+        if (g.width > 0) {
+            // Where the bitmap's corner falls: the rasteriser's own rounding.
+            int const x0 = static_cast<int>(std::floor(at[0] + 0.0001f)) + g.x;
+            int const y0 = static_cast<int>(std::floor(at[1] + 0.0001f)) + g.y;
+            float const u0 = static_cast<float>(g.column) / w;
+            float const u1 = static_cast<float>(g.column + g.width) / w;
+            float const v1 = static_cast<float>(g.height) / h;
+            glTexCoord2f(u0, 0);
+            vertex(x0, y0);
+            glTexCoord2f(u1, 0);
+            vertex(x0 + g.width, y0);
+            glTexCoord2f(u1, v1);
+            vertex(x0 + g.width, y0 + g.height);
+            glTexCoord2f(u0, v1);
+            vertex(x0, y0 + g.height);
+        }
+        at[0] += g.advance;
+    }
+    glEnd();
+}
+
+// Turns on and off the state textureText draws in.
+inline void beginTextureText(TextureFont const& font) {
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+}
+inline void endTextureText() {
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 // The display's state, read through references so that the drawing below reads
 // like the display's own member functions.
 class Drawing {
@@ -131,6 +338,14 @@ class Drawing {
         bool const ready = player->isReady();
         Player* computer = game->player1;
 
+        // The view's numbers on the biggest boards go out as textured quads
+        // (see textureText), their font read from the bitmaps once, before
+        // the frame is cleared.
+        if (rightButtonDown &&
+            player->ownField->width * player->ownField->height > BITMAP_VIEW_MAX) {
+            static TextureFont const digits = readFont(SMALL_FONT, "0123456789");
+            viewFont = &digits;
+        }
         glClear(GL_COLOR_BUFFER_BIT);
 
         writeText(L + q, T - HEADING_RISE, ready ? "Remaining ships:" : "Ships to set:", HEADING);
@@ -255,6 +470,7 @@ class Drawing {
         if (biggest != nullptr) {
             situation.reset(new Situation(*game->player1->enemyField, biggest));
         }
+        ToWindow const to = viewFont != nullptr && situation ? toWindow() : ToWindow{0, 0, 1, 1};
 
         // Crosses that follow one another go out as one run of segments, and the
         // crosses' line state stays set across the numbers between them (bitmaps
@@ -262,7 +478,15 @@ class Drawing {
         // renderCross and renderText call each, without state changes per square.
         bool crossState = false; // line smoothing on, width 2
         bool crossing = false;   // inside glBegin(GL_LINES)
-        auto beginCrosses = [&crossState, &crossing]() {
+        bool numbering = false;  // in textureText's state
+        auto endNumbers = [&numbering]() {
+            if (numbering) {
+                endTextureText();
+                numbering = false;
+            }
+        };
+        auto beginCrosses = [&crossState, &crossing, &endNumbers]() {
+            endNumbers();
             if (!crossState) {
                 glEnable(GL_LINE_SMOOTH);
                 glLineWidth(2);
@@ -279,7 +503,8 @@ class Drawing {
                 crossing = false;
             }
         };
-        auto endCrosses = [&crossState, &pauseCrosses]() {
+        auto endCrosses = [&crossState, &pauseCrosses, &endNumbers]() {
+            endNumbers();
             pauseCrosses();
             if (crossState) {
                 glLineWidth(1);
@@ -313,8 +538,18 @@ class Drawing {
                     crossVertices(y, x, VIEW_INSET);
                     pauseCrosses();
                     std::string const number = std::to_string(situation->countIfMiss(Coord(x, y)));
-                    writeText(squareWidth * (x + 1) + 1, squareHeight * (y + 1) + 9, number.c_str(),
-                              VIEW_NUMBER);
+                    float const nx = squareWidth * (x + 1) + 1;
+                    float const ny = squareHeight * (y + 1) + 9;
+                    if (viewFont == nullptr) {
+                        writeText(nx, ny, number.c_str(), VIEW_NUMBER);
+                    } else {
+                        if (!numbering) {
+                            beginTextureText(*viewFont);
+                            numbering = true;
+                        }
+                        colour(VIEW_NUMBER);
+                        textureText(*viewFont, to, nx, ny, number.c_str());
+                    }
                 }
             }
         }
@@ -449,6 +684,11 @@ class Drawing {
             glutBitmapCharacter(STATUS_FONT, static_cast<unsigned char>(*c));
         }
     }
+
+    // The most squares a board may have for its view's numbers to be drawn
+    // with bitmap calls.
+    static int const BITMAP_VIEW_MAX = 100 * 100;
+    TextureFont const* viewFont = nullptr;
 
     Battleships*& game;
     Player*& player;
