@@ -271,7 +271,9 @@ Layout::Box Layout::textBox(float x, float y, float width) const {
 bool Layout::fits(float widest) const {
     Board const& played = board(ready || !isStacked);
     float const least = LEAST_SQUARE * static_cast<float>(scale);
-    bool const squares = played.squareWidth >= least && played.squareHeight >= least;
+    float const field = LEAST_FIELD * static_cast<float>(scale);
+    bool const squares = (played.squareWidth >= least && played.squareHeight >= least) ||
+                         (played.fieldWidth >= field && played.fieldHeight >= field);
     auto texts = [widest](Board const& b) { return b.textX + widest <= b.textRight; };
     return squares && (!isStacked || (texts(played) && (!ready || texts(board(false)))));
 }

@@ -86,6 +86,8 @@ struct Layout {
     // scale, for the boards to count as fitting the window.
     // Smaller, a shot's cross (inset by two eighths) has no room left.
     static constexpr float LEAST_SQUARE = 4.0f;
+    // A board of many squares fits with smaller ones where it is this big.
+    static constexpr float LEAST_FIELD = 120.0f;
 
     // The layout of a w x h client area for a board of columns x rows squares.
     // Normally each board is 10/22 of the width with three equal gaps,
@@ -148,7 +150,9 @@ struct Layout {
     float labelWidth(bool column) const;
 
     // Whether the boards fit the window: the squares of the board played on
-    // are at least LEAST_SQUARE (times the scale) and, stacked, a text of
+    // are at least LEAST_SQUARE (times the scale), or the board is at least
+    // LEAST_FIELD across and down (a big board's squares are small in any
+    // window), and, stacked, a text of
     // `widest` pixels (the widest heading or part of a list that cannot be
     // broken) fits between each board's textX and textRight.
     bool fits(float widest) const;

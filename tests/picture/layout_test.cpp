@@ -383,9 +383,14 @@ TEST(LayoutStacked, TooSmallWindows) {
                 << c.s.w << " x " << c.s.h << " at " << c.s.scale << (ready ? " shooting" : "");
         }
     }
-    // Big boards: squares of 5.3 pixels fit, of 2.8 do not.
+    // Big boards: squares of 5.3 pixels fit; smaller ones where the board is
+    // big enough to play on (a big board has small squares in any window),
+    // not where the window is too small.
     EXPECT_TRUE(Layout::of(1000, 600, 100, 100).fits(widestText(1)));
-    EXPECT_FALSE(Layout::of(1599, 899, 300, 300).fits(widestText(1)));
+    EXPECT_TRUE(Layout::of(1599, 899, 300, 300).fits(widestText(1)));
+    EXPECT_TRUE(Layout::of(1000, 600, 1000, 1000).fits(widestText(1)));
+    EXPECT_FALSE(Layout::of(200, 100, 300, 300).fits(widestText(1)));
+    EXPECT_FALSE(Layout::of(240, 160, 300, 300, 2).fits(widestText(2)));
 }
 
 // Scaled, the desktop's layout keeps its boards' share of the window and

@@ -22,6 +22,8 @@ const FROM_KEPT = ["placing, preview in the middle", "placing, a ship set", "sho
 // And where the board is big enough for pictures kept in textures, the other
 // scene's picture: the view asked for again, and let go again.
 const FROM_TEXTURE = ["the view on again", "the view off again", "the view on again, the mouse back"];
+// The frames drawn in full that those of the view on and off again are.
+const SHOWN_AGAIN = ["the view on", "the view off"];
 
 // The browser's own console entries (WebGL's errors and warnings among them)
 // of a page, from now on.
@@ -74,22 +76,37 @@ async function until(test, timeout = 60000) {
 
 // Plays the series on a new game of the seed, with or without kept pictures;
 // each frame's picture and whether it started from a kept one.
-async function series(page, board, keep) {
-    const { columns: w, rows: h } = board;
-    let L = layout(W, H, w, h);
+async function series(page, keep, decide) {
     let last = [-1, -1];
     const frames = [];
     await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_newGame(${SEED}), true`);
     await page.frame();
+    // The board as laid out: a board too small for the fleet has grown.
+    const [w, h] = await page.evaluate("Module._bs_layout(), [bsLayout.columns, bsLayout.rows]");
+    let L = layout(W, H, w, h);
     const kept = () => page.evaluate("Module._bs_framesFromKept()");
     const step = async (what, inputs) => {
         const before = await kept();
         await inputs();
         await page.frame();
         const fromKept = (await kept()) > before;
-        // What the browser shows, for the frames that start from a kept picture.
-        const shown = [...FROM_KEPT, ...FROM_TEXTURE].includes(what) ? await page.screenshot() : null;
+        // What the browser shows, for the frames that start from a kept
+        // picture and the frames drawn in full that they are held against.
+        const shown = [...FROM_KEPT, ...FROM_TEXTURE, ...SHOWN_AGAIN].includes(what) ? await page.screenshot() : null;
         frames.push({ what, buffer: await page.evaluate(READ_BUFFER), shown, fromKept });
+    };
+    // A state drawn in full before: with kept pictures the inputs are played
+    // and the frame drawn; drawn in full, the frame is that earlier one's
+    // (the view of a million squares takes the browser half a minute), and
+    // `same` brings the game to the same state without drawing it.
+    const again = async (what, earlier, inputs, same = async () => {}) => {
+        if (keep) {
+            await step(what, inputs);
+            return;
+        }
+        await same();
+        await page.frame();
+        frames.push({ ...frames.find((f) => f.what === earlier), what });
     };
     // Where the canvas's pixels are on the page: in full screen the browser
     // may stretch the canvas.
@@ -101,9 +118,12 @@ async function series(page, board, keep) {
         })()`);
     };
     // The mouse to the middle of a square of the left (0) or right (1)
-    // board: a pixel off it when it is there already, so that it moves.
-    const to = (b, x, y) => {
-        const [cx, cy] = centre(L, b, x, y);
+    // board, wherever the layout puts it (the desktop's where no pixel is
+    // over the square alone): a pixel off it when it is there already, so
+    // that it moves.
+    const to = async (b, x, y) => {
+        const packed = await page.evaluate(`Module._bs_squareCentre(${b}, ${x}, ${y})`);
+        const [cx, cy] = packed >= 0 ? [Math.floor(packed / 65536), packed % 65536] : centre(L, b, x, y);
         const p = [Math.round(view.left + (cx + 0.5) * view.sx), Math.round(view.top + (cy + 0.5) * view.sy)];
         if (p[0] === last[0] && p[1] === last[1]) {
             p[0] += 1;
@@ -111,8 +131,8 @@ async function series(page, board, keep) {
         last = p;
         return p;
     };
-    const move = (b, x, y) => page.mouse("mouseMoved", ...to(b, x, y));
-    const click = (b, x, y, button = "left") => page.click(...to(b, x, y), button);
+    const move = async (b, x, y) => page.mouse("mouseMoved", ...(await to(b, x, y)));
+    const click = async (b, x, y, button = "left") => page.click(...(await to(b, x, y)), button);
     // A canvas of width x height: on a narrow page the page's bar of buttons
     // takes its height below the canvas, which the page is made taller by.
     const resize = async (width, height) => {
@@ -159,8 +179,10 @@ async function series(page, board, keep) {
     const first = sizes.indexOf(smallest);
     const across = first % w + 1 < w && sizes[first + 1] === smallest;
     const ship = [...Array(smallest).keys()].map((k) => first + (across ? k : k * w));
+    // A board without an empty square has no miss.
     const miss = sizes.lastIndexOf(0);
-    for (const i of [miss, ...ship]) {
+    const played = results(page);
+    for (const i of [miss, ...ship].filter((i) => i >= 0)) {
         await step(`a shot at ${i % w}, ${Math.floor(i / w)}`, () => click(1, i % w, Math.floor(i / w)));
     }
 
@@ -168,17 +190,20 @@ async function series(page, board, keep) {
     await step("the outline in the middle", () => move(1, w >> 1, h >> 1));
     await step("the view on", () => page.mouse("mousePressed", ...last, "right"));
     await step("the view off", () => page.mouse("mouseReleased", ...last, "right"));
-    await step("the view on again", () => page.mouse("mousePressed", ...last, "right"));
-    await step("the view off again", () => page.mouse("mouseReleased", ...last, "right"));
+    await again("the view on again", "the view on", () => page.mouse("mousePressed", ...last, "right"));
+    await again("the view off again", "the view off", () => page.mouse("mouseReleased", ...last, "right"));
     // Asked for again where it was, after the mouse moved away: the outline
     // goes from where it was in the frame shown last.
     const middle = last;
     await step("the view off, the outline moved", () => move(1, w - 1, 0));
-    await step("the view on again, the mouse back", async () => {
+    await again("the view on again, the mouse back", "the view on", async () => {
         last = middle;
         await page.mouse("mousePressed", ...middle, "right");
+    }, async () => {
+        last = middle;
+        await page.mouse("mouseMoved", ...middle);
     });
-    await step("the view off once more", () => page.mouse("mouseReleased", ...middle, "right"));
+    await again("the view off once more", "the view off", () => page.mouse("mouseReleased", ...middle, "right"));
 
     // Resizes, down to a tiny and a flat window and back; full screen.
     for (const [width, height] of [[61, 61], [660, 150], [W, H]]) {
@@ -196,7 +221,8 @@ async function series(page, board, keep) {
     });
     // As after any change of size, the first frame of the size is not kept.
     await step("full screen, the mouse moved", () => move(1, 1, 0));
-    await step("full screen, the mouse moved again", () => move(1, 2, 0));
+    // To another square however small the squares are.
+    await step("full screen, the mouse moved again", () => move(1, Math.min(w - 1, 4), h - 1));
     await step("full screen off", async () => {
         await page.key("f");
         await page.waitFor(`!document.fullscreenElement && canvas.width === ${W} && canvas.height === ${H} &&
@@ -205,17 +231,27 @@ async function series(page, board, keep) {
         await place();
     });
 
-    // Every ship of the computer's sunk: the result box; then N.
-    const decided = results(page);
+    // Every ship of the computer's sunk: the result box; an error's box over
+    // it; then N. On the big boards each of the computer's answers takes long
+    // enough that the result is set rather than played out.
     await step("the game decided", async () => {
+        if (results(page) > played) {
+            return; // by the shots above
+        }
+        if (decide) {
+            await page.evaluate("Module._bs_decide(), true");
+            return;
+        }
         for (let i = 0; i < sizes.length; ++i) {
             if (sizes[i] > 0 && !ship.includes(i)) {
                 await click(1, i % w, Math.floor(i / w));
             }
         }
-        await until(() => results(page) > decided);
+        await until(() => results(page) > played);
     });
     await step("decided, the mouse moved", () => move(1, 0, 0));
+    await step("an error box", () => page.evaluate("Module._bs_error(1), true"));
+    await step("the error gone", () => page.evaluate("Module._bs_error(0), true"));
     await step("N: a new game", () => page.key("n"));
     await step("the new game, preview", () => move(0, 1, 1));
     return frames;
@@ -231,15 +267,19 @@ describe("kept pictures", () => {
     });
 
     const boards = [
+        { columns: 1, rows: 1, query: "?1,1,0,0,0,1,1" },
         { columns: 14, rows: 14, query: "" },
+        { columns: 30, rows: 8, query: "?30,8,1,1,2,2,1" },
         { columns: 100, rows: 100, query: "?100,100,5,10,15,20,1", textures: true },
+        { columns: 300, rows: 300, query: "?300,300,10,20,30,40,1", textures: true, decide: true },
+        { columns: 1000, rows: 1000, query: "?1000,1000,17,25,33,25,1", textures: true, decide: true },
     ];
     for (const board of boards) {
         it(`give the frames drawn in full, frame by frame (${board.columns} x ${board.rows})`, async () => {
             const page = await site.page(board.query);
             const log = await browserLog(page);
-            const kept = await series(page, board, true);
-            const full = await series(page, board, false);
+            const kept = await series(page, true, board.decide);
+            const full = await series(page, false, board.decide);
             assert.equal(kept.length, full.length);
             for (let i = 0; i < kept.length; ++i) {
                 const what = `frame ${i}, ${kept[i].what}`;
@@ -259,12 +299,17 @@ describe("kept pictures", () => {
                 assert.ok(kept.find((f) => f.what === what).fromKept, `${what}: from a kept picture`);
             }
             // The game was played to its end, with shots on both boards before.
-            assert.equal(results(page), 2);
-            const L = layout(W, H, board.columns, board.rows);
-            const shots = kept.find((f) => f.what === "the view off again").shown;
-            assert.ok(firedCount(shots, L, 0) > 0 && firedCount(shots, L, 1) > 0);
+            assert.equal(results(page), board.decide ? 0 : 2);
+            // Shots seen on both boards where the computer has had a turn, the
+            // squares are big enough to count, and the boards side by side.
+            if (board.columns === board.rows && board.columns > 1 && !board.decide) {
+                const L = layout(W, H, board.columns, board.rows);
+                const shots = kept.find((f) => f.what === "the view off again").shown;
+                assert.ok(firedCount(shots, L, 0) > 0 && firedCount(shots, L, 1) > 0);
+            }
             assert.deepEqual(page.errors, []);
-            assert.deepEqual(log, []);
+            // Not the driver's hints on its own performance (many draws).
+            assert.deepEqual(log.filter((e) => !e.includes("GL Driver Message (OpenGL, Performance")), []);
             await page.close();
         });
     }

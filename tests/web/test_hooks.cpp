@@ -6,13 +6,14 @@
 // the same seed sets other fleets and other shots. Here rand() and srand()
 // are glibc's generator (its additive feedback generator of degree 31, which
 // rand() is on glibc), so that the same time gives the same game in both.
-#include <GL/gl.h>
+#include <GL/glut.h>
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "battleships.h"
 #include "display.h"
 #include "field.h"
 #include "layout.h"
@@ -116,7 +117,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bs_squareCentre(int enemy, int column, int r
 }
 
 // Sets window.bsLayout to the window's layout as the game uses it now: the
-// scale, whether the boards are stacked, each board's place and square
+// scale, whether the boards are stacked, the board's columns and rows, each board's place and
+// square
 // ({left, top, width, height, square}), and the boxes of everything the
 // frame draws beside the key help: each board shown, its heading and its
 // list's lines ([x0, y0, x1, y1], window pixels).
@@ -125,8 +127,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
     Layout const& l = d.layout;
     Player const& me = *d.player;
     bool const ready = me.isReady();
-    EM_ASM({ window.bsLayout = ({scale : $0, stacked : $1 != 0, boxes : []}); }, l.scale,
-           l.isStacked ? 1 : 0);
+    EM_ASM(
+        {
+            window.bsLayout =
+                ({scale : $0, stacked : $1 != 0, columns : $2, rows : $3, boxes : []});
+        },
+        l.scale, l.isStacked ? 1 : 0, l.columns, l.rows);
     for (bool const right : {false, true}) {
         Layout::Board const& b = l.board(right);
         EM_ASM(
@@ -195,4 +201,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bs_viewAgainMilliseconds(int times) {
 extern "C" EMSCRIPTEN_KEEPALIVE int bs_computerShipSize(int x, int y) {
     Ship const* ship = Display::thisObj->game->player1->ownField->getShip(x, y);
     return ship != nullptr ? ship->getSize() : 0;
+}
+
+// Shows (1) or takes away (0) the box of an error, as an error the game
+// cannot go on from shows it.
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_error(int on) {
+    Display::thisObj->error = on != 0 ? "Error with: Battleships::play(Player *, Coord)" : nullptr;
+    glutPostRedisplay();
+}
+
+// The person wins the game where it stands: on the big boards each of the
+// computer's answers takes long enough that the result is set rather than
+// played out.
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_decide() {
+    Display::thisObj->game->winner = Display::thisObj->game->player0;
+    glutPostRedisplay();
 }
