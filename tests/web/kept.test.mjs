@@ -23,7 +23,7 @@ const FROM_KEPT = ["placing, preview in the middle", "placing, a ship set", "sho
 // scene's picture: the view asked for again, and let go again.
 const FROM_TEXTURE = ["the view on again", "the view off again", "the view on again, the mouse back"];
 // The frames drawn in full that those of the view on and off again are.
-const SHOWN_AGAIN = ["the view on", "the view off"];
+const SHOWN_AGAIN = ["the outline in the middle", "the view on", "the view off"];
 
 // The browser's own console entries (WebGL's errors and warnings among them)
 // of a page, from now on.
@@ -75,8 +75,10 @@ async function until(test, timeout = 60000) {
 }
 
 // Plays the series on a new game of the seed, with or without kept pictures;
-// each frame's picture and whether it started from a kept one.
-async function series(page, keep, decide) {
+// each frame's picture and whether it started from a kept one. Drawn in full,
+// with `viewDrawn` (the frames of the series with kept pictures), the view is
+// not drawn again: its frame is the one that series drew in full.
+async function series(page, keep, decide, viewDrawn = null) {
     let last = [-1, -1];
     const frames = [];
     await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_newGame(${SEED}), true`);
@@ -188,8 +190,16 @@ async function series(page, keep, decide) {
 
     // The computer's view: on, off, on and off again with nothing changed.
     await step("the outline in the middle", () => move(1, w >> 1, h >> 1));
-    await step("the view on", () => page.mouse("mousePressed", ...last, "right"));
-    await step("the view off", () => page.mouse("mouseReleased", ...last, "right"));
+    if (keep || viewDrawn === null) {
+        await step("the view on", () => page.mouse("mousePressed", ...last, "right"));
+        await step("the view off", () => page.mouse("mouseReleased", ...last, "right"));
+    } else {
+        const on = viewDrawn.find((f) => f.what === "the view on");
+        assert.equal(on.fromKept, false, "the view drawn in full with kept pictures");
+        frames.push({ ...on });
+        // The view let go: the outline in the middle, as before.
+        frames.push({ ...frames.find((f) => f.what === "the outline in the middle"), what: "the view off" });
+    }
     await again("the view on again", "the view on", () => page.mouse("mousePressed", ...last, "right"));
     await again("the view off again", "the view off", () => page.mouse("mouseReleased", ...last, "right"));
     // Asked for again where it was, after the mouse moved away: the outline
@@ -279,7 +289,9 @@ describe("kept pictures", () => {
             const page = await site.page(board.query);
             const log = await browserLog(page);
             const kept = await series(page, true, board.decide);
-            const full = await series(page, false, board.decide);
+            // The view of a million squares takes the browser half a minute:
+            // drawn in full once.
+            const full = await series(page, false, board.decide, board.columns > 300 ? kept : null);
             assert.equal(kept.length, full.length);
             for (let i = 0; i < kept.length; ++i) {
                 const what = `frame ${i}, ${kept[i].what}`;

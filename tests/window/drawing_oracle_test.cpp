@@ -223,9 +223,10 @@ TEST_P(DrawingOracle, SameFramesAsTheReference) {
     expectSame("shooting, mouse over a square to fire at");
 
     // The computer's view while the right button is held, with the mouse over
-    // the enemy board and outside it. The reference drawing takes over a
-    // minute for the view of a million squares: that board shows it in the
-    // first window size only, and the big boards only with the mouse outside.
+    // the enemy board and outside it. The view of a million squares takes the
+    // reference and the display tens of seconds each: that board shows it in
+    // the first window size only, and the big boards only with the mouse
+    // outside.
     bool const hugeBoard = board.columns * board.rows > 300 * 300;
     bool const smallBoard = board.columns * board.rows <= 100 * 100;
     if (!hugeBoard || std::get<1>(GetParam()) == 0) {
@@ -242,7 +243,7 @@ TEST_P(DrawingOracle, SameFramesAsTheReference) {
     Player* const undecided = game->winner;
     game->winner = &me;
     expectSame("you win", display.rightButtonDown);
-    // The reference draws the view of a big board for a minute: once is enough.
+    // The view of a big board takes the reference seconds: once is enough.
     display.rightButtonDown = smallBoard;
     game->winner = &computer;
     expectSame("you lose", display.rightButtonDown);
