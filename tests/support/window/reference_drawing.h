@@ -315,12 +315,7 @@ class Drawing {
         glDisable(GL_TEXTURE_2D);
         glPixelZoom(1, 1);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // To the window's lower left corner: from a point inside the window
-        // (always a valid raster position), moved by a bitmap of no pixels.
-        glRasterPos2f(width / 2, height / 2);
-        GLfloat at[4];
-        glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
-        glBitmap(0, 0, 0, 0, -at[0], -at[1], nullptr);
+        rasterToWindow(0, 0);
         glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, earlier.data());
         glPopClientAttrib();
         glPopAttrib();
