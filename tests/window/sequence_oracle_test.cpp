@@ -6,6 +6,17 @@
 // moves and turns while placing, S, shots that miss, hit and sink, the
 // computer's view on, off and on again, resizes down to a tiny and a flat
 // window and back, full screen on and off, N, the result and error boxes.
+//
+// Drawn in full, a frame depends only on what it shows, and the computer's
+// view of a big board takes seconds to draw: the full series draws no view
+// frame it already has.
+// - The toolkit's own frames of the view are left undrawn there: only the
+//   frame after the inputs is compared. (The toolkit's other frames are
+//   drawn: after a resize, the driver sizes its buffers in them.)
+// - "the view on again" is the frame of "the view, the outline moved": the
+//   same scene, the mouse in the same place.
+// - On the boards above 100 x 100, "the view on" is the kept series' frame,
+//   which that series drew in full (asserted).
 
 #include <algorithm>
 #include <functional>
@@ -50,6 +61,7 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
     SequenceOracle() : window(Window::get()), display(window.display()) {}
 
     ~SequenceOracle() override {
+        Window::toolkitDraws() = true;
         display.keepPictures = true;
         display.game = &window.game();
         display.player = window.game().player0;
@@ -62,8 +74,9 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
 
     // Plays the whole series on a fresh game of the board, drawing each frame
     // with or without kept pictures; the frames, and how many started from a
-    // kept picture.
-    std::vector<Shot> play(Board const& b, bool keep, unsigned long& fromKept) {
+    // kept picture. Drawn in full, frames named in `reused` are taken from it.
+    std::vector<Shot> play(Board const& b, bool keep, unsigned long& fromKept,
+                           std::vector<Shot> const& reused = {}) {
         std::unique_ptr<Battleships> game;
         {
             CoutCapture const quiet;
@@ -87,9 +100,23 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         // The frame after the inputs so far; then the toolkit's own frames
         // for what they asked for.
         auto frame = [&](std::string const& what) {
-            unsigned long const before = display.framesFromKept;
-            Display::onDisplay();
-            shots.push_back({what, window.read(), display.framesFromKept > before});
+            auto const named = [&](std::vector<Shot> const& series, std::string const& name) {
+                return std::find_if(series.begin(), series.end(),
+                                    [&](Shot const& s) { return s.what == name; });
+            };
+            auto const earlier = what == "the view on again"
+                                     ? named(shots, "the view, the outline moved")
+                                     : shots.end();
+            auto const kept = named(reused, what);
+            if (!keep && earlier != shots.end()) {
+                shots.push_back({what, earlier->frame, false});
+            } else if (!keep && kept != reused.end()) {
+                shots.push_back(*kept);
+            } else {
+                unsigned long const before = display.framesFromKept;
+                Display::onDisplay();
+                shots.push_back({what, window.read(), display.framesFromKept > before});
+            }
             window.pump();
         };
         EXPECT_TRUE(window.resize(1599, 899));
@@ -169,6 +196,7 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         }
 
         // The computer's view: on, moved under, off, on again with nothing changed.
+        Window::toolkitDraws() = keep;
         move(true, w / 2, h / 2);
         at(true, w / 2, h / 2, [](int px, int py) { Display::onMouse(RIGHT, DOWN, px, py); });
         frame("the view on");
@@ -179,6 +207,7 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         at(true, 0, h - 1, [](int px, int py) { Display::onMouse(RIGHT, DOWN, px, py); });
         frame("the view on again");
         at(true, 0, h - 1, [](int px, int py) { Display::onMouse(RIGHT, UP, px, py); });
+        Window::toolkitDraws() = true;
 
         // Resizes, down to a tiny and a flat window and back; full screen.
         for (auto const& size : {std::pair<int, int>{61, 61}, {660, 150}, {1599, 899}}) {
@@ -236,19 +265,20 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
 
 TEST_P(SequenceOracle, KeptFramesEqualFullFrames) {
     Board const& board = BOARDS[GetParam()];
-#if defined(BS_SANITIZED_BUILD)
-    if (board.columns * board.rows > 100 * 100) {
-        GTEST_SKIP() << "the big boards run in the plain build";
-    }
-#elif defined(_WIN32)
-    if (board.columns * board.rows > 300 * 300) {
-        GTEST_SKIP() << "the million squares run in the Linux build";
-    }
-#endif
     unsigned long fromKept = 0;
     unsigned long none = 0;
     std::vector<Shot> const kept = play(board, true, fromKept);
-    std::vector<Shot> const full = play(board, false, none);
+    std::vector<Shot> reused;
+    if (board.columns * board.rows > 100 * 100) {
+        for (Shot const& s : kept) {
+            if (s.what == "the view on") {
+                EXPECT_FALSE(s.fromKept) << "the view's first frame is drawn in full";
+                reused.push_back(s);
+            }
+        }
+        EXPECT_EQ(1u, reused.size());
+    }
+    std::vector<Shot> const full = play(board, false, none, reused);
     EXPECT_EQ(0u, none);
     // Small boards start from a kept picture only where the back buffer
     // still holds it (X): on every platform, the bigger ones do.

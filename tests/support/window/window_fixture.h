@@ -217,6 +217,12 @@ class Window {
         return count;
     }
 
+    // Whether the toolkit's display callback draws; when not, it only counts.
+    static bool& toolkitDraws() {
+        static bool draws = true;
+        return draws;
+    }
+
     // Handles what the toolkit has queued: X events, then any redraw asked for.
     void pump() {
         for (int i = 0; i < 3; ++i) {
@@ -281,7 +287,9 @@ class Window {
         // The display's own callback, counted, so that tests see redraw requests.
         glutDisplayFunc([] {
             ++frames();
-            Display::onDisplay();
+            if (toolkitDraws()) {
+                Display::onDisplay();
+            }
         });
         // Mapped at the size asked for, laid out, and its frames read back.
         bool const shown = pumpUntil([&] {
