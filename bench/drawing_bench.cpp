@@ -195,7 +195,7 @@ std::unique_ptr<Battleships> playedGame(int side) {
 // The frames that kept pictures speed up, each with them (kept 1) and drawn
 // in full (kept 0) for the ratio. The window's memory for them: two pictures
 // of the window, at four bytes a pixel.
-enum Case { MOUSE_MOVE, VIEW_AGAIN, VIEW_ON, SHOT };
+enum Case { MOUSE_MOVE, VIEW_AGAIN, VIEW_ON, SHOT, FIRST_FRAME };
 
 void keptFrame(benchmark::State& state, Case what) {
     int const side = static_cast<int>(state.range(0));
@@ -268,6 +268,16 @@ void keptFrame(benchmark::State& state, Case what) {
             Display::onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
             frame();
             break;
+        case FIRST_FRAME:
+            // N, then the new game's first frame: boards never shown before.
+            state.PauseTiming();
+            {
+                CoutCapture const quiet;
+                Display::onKeyboard('n', 0, 0);
+            }
+            state.ResumeTiming();
+            frame();
+            break;
         }
     }
     if (display->error != nullptr || game->winner != nullptr) {
@@ -295,6 +305,10 @@ void BM_ViewOn(benchmark::State& state) {
 
 void BM_KeptShot(benchmark::State& state) {
     keptFrame(state, SHOT);
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+    keptFrame(state, FIRST_FRAME);
 }
 
 // The texture the two kept pictures take in a window of the size given,
@@ -368,6 +382,8 @@ BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iteratio
 BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(2);
 BENCHMARK(BM_KeptShot)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
 BENCHMARK(BM_KeptShot)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(4);
+BENCHMARK(BM_FirstFrame)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
+BENCHMARK(BM_FirstFrame)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(4);
 BENCHMARK(BM_KeptMemory)
     ->ArgNames({"side", "w", "h"})
     ->Args({100, 1599, 899})
