@@ -107,11 +107,11 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
             auto const earlier = what == "the view on again"
                                      ? named(shots, "the view, the outline moved")
                                      : shots.end();
-            auto const kept = named(reused, what);
+            auto const given = named(reused, what);
             if (!keep && earlier != shots.end()) {
                 shots.push_back({what, earlier->frame, false});
-            } else if (!keep && kept != reused.end()) {
-                shots.push_back(*kept);
+            } else if (!keep && given != reused.end()) {
+                shots.push_back(*given);
             } else {
                 unsigned long const before = display.framesFromKept;
                 Display::onDisplay();
