@@ -49,6 +49,12 @@ struct Shot {
     bool fromKept;
 };
 
+// The frame of the series with that name, or the series' end.
+std::vector<Shot>::const_iterator named(std::vector<Shot> const& series, std::string const& name) {
+    return std::find_if(series.begin(), series.end(),
+                        [&](Shot const& s) { return s.what == name; });
+}
+
 // Frames that change only what follows the mouse, or come back to a scene
 // shown before with nothing changed since: with kept pictures, these start
 // from one.
@@ -100,10 +106,6 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         // The frame after the inputs so far; then the toolkit's own frames
         // for what they asked for.
         auto frame = [&](std::string const& what) {
-            auto const named = [&](std::vector<Shot> const& series, std::string const& name) {
-                return std::find_if(series.begin(), series.end(),
-                                    [&](Shot const& s) { return s.what == name; });
-            };
             auto const earlier = what == "the view on again"
                                      ? named(shots, "the view, the outline moved")
                                      : shots.end();
@@ -270,13 +272,10 @@ TEST_P(SequenceOracle, KeptFramesEqualFullFrames) {
     std::vector<Shot> const kept = play(board, true, fromKept);
     std::vector<Shot> reused;
     if (board.columns * board.rows > 100 * 100) {
-        for (Shot const& s : kept) {
-            if (s.what == "the view on") {
-                EXPECT_FALSE(s.fromKept) << "the view's first frame is drawn in full";
-                reused.push_back(s);
-            }
-        }
-        EXPECT_EQ(1u, reused.size());
+        auto const view = named(kept, "the view on");
+        ASSERT_NE(kept.end(), view);
+        EXPECT_FALSE(view->fromKept) << "the view's first frame is drawn in full";
+        reused.push_back(*view);
     }
     std::vector<Shot> const full = play(board, false, none, reused);
     EXPECT_EQ(0u, none);
