@@ -235,7 +235,7 @@ async function series(page, keep, decide, viewDrawn = null) {
     await step("full screen, the mouse moved again", () => move(1, Math.min(w - 1, 4), h - 1));
     await step("full screen off", async () => {
         await page.key("f");
-        await page.waitFor(`!document.fullscreenElement && canvas.width === ${W} && canvas.height === ${H} &&
+        await page.waitFor(`!document.fullscreenElement && !GLUT.screenChanging && canvas.width === ${W} && canvas.height === ${H} &&
                             canvas.getBoundingClientRect().width === ${W}`);
         L = layout(W, H, w, h);
         await place();

@@ -318,7 +318,11 @@ describe("the page's buttons", () => {
         await page.click(...(await button(page, "full")));
         await page.waitFor("!!document.fullscreenElement");
         await page.key("f");
-        await page.waitFor("!document.fullscreenElement && canvas.height === canvas.clientHeight");
+        // The browser clears fullscreenElement before it lays the page out
+        // again: until fullscreenchange (the end of GLUT.screenChanging) the
+        // canvas keeps the screen's height and the bar lies below the page.
+        await page.waitFor("!document.fullscreenElement && !GLUT.screenChanging && " +
+                           "canvas.height === canvas.clientHeight");
 
         await page.click(...(await button(page, "quit")));
         await page.waitForLine("Exiting Battleship game...");
