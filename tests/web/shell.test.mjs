@@ -189,6 +189,33 @@ describe("full screen and keys", () => {
         }
     }
 
+    // The page's size may change while the browser has yet to grant full
+    // screen (its own bars going, the page resizing the canvas's box): that
+    // is no sign that the page is out of full screen, and the game must not
+    // take it for one, or its next F asks for full screen again.
+    it("a resize before full screen is granted leaves the game in step: the next F only leaves full screen", async () => {
+        const page = await site.page("?5,5,0,0,1,1,0");
+        // The browser takes 100 ms to grant a request, and the page's size
+        // changes meanwhile.
+        await page.evaluate(`(() => {
+            const grant = Element.prototype.requestFullscreen;
+            window.requests = 0;
+            Element.prototype.requestFullscreen = function () {
+                ++window.requests;
+                window.dispatchEvent(new Event("resize"));
+                return new Promise((done, fail) => setTimeout(() => grant.call(this).then(done, fail), 100));
+            };
+            return true;
+        })()`);
+        await page.key("f");
+        await page.waitSteady(`${full} && !GLUT.screenChanging`, 500, 15000);
+        await page.key("f");
+        await page.waitSteady(`${windowed} && !GLUT.screenChanging`, 500, 15000);
+        assert.equal(await page.evaluate("window.requests"), 1, "the second F asked for full screen again");
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     it("full screen takes the element's size where the screen's differs", async () => {
         const page = await site.page();
         await page.send("Emulation.setDeviceMetricsOverride",
