@@ -30,11 +30,15 @@ set(BS_MODEL_SOURCES
 set(BS_PICTURE_SOURCES
   layout.cpp
   glyphs.cpp
-  canvas.cpp)
+  canvas.cpp
+  frame.cpp
+  painter.cpp
+  kept_frames.cpp)
 
 # The window, its OpenGL drawing and input, in every build.
 set(BS_DISPLAY_SOURCES
   display.cpp
+  screen_mode.cpp
   renderer.cpp
   kept_picture.cpp)
 

@@ -184,7 +184,11 @@ Canvas::Raster Canvas::rasterPosition(float x, float y) {
     bool const doubt = doubtful(dx + BITMAP_EPSILON) || doubtful(dy + BITMAP_EPSILON) ||
                        std::fabs(dx) < RASTER_DOUBT || std::fabs(dx - width) < RASTER_DOUBT ||
                        std::fabs(dy) < RASTER_DOUBT || std::fabs(dy - height) < RASTER_DOUBT;
-    return doubt ? target.rasterPosition(x, y, estimate) : estimate;
+    if (!doubt) {
+        return estimate;
+    }
+    target.moveOrigin(originX, originY);
+    return target.rasterPosition(x, y, estimate);
 }
 
 Canvas::Batch* Canvas::place(Kind kind, float x0, float y0, float x1, float y1) {
@@ -272,6 +276,7 @@ void Canvas::flush() {
                 drawn.push_back(&batch);
             }
         }
+        target.moveOrigin(originX, originY);
         target.submit(drawn, palette);
     }
     for (Batch& batch : batches) {

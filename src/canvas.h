@@ -67,6 +67,14 @@ class Canvas {
         // to the window's edge could round the other way); the answer replaces
         // the estimate.
         virtual Raster rasterPosition(float x, float y, Raster const& estimate) = 0;
+        // Where the canvas's origin lies in the window, for the raster
+        // positions asked and the batches submitted after it: (x, y) window
+        // pixels from its top-left corner. Told before each of those; a
+        // target that draws at the window's corner moves its drawing by it.
+        virtual void moveOrigin(float x, float y) {
+            (void)x;
+            (void)y;
+        }
         // Draws the batches, none of them empty, one after the other in the
         // order given (by layer, and within a layer by kind), each vertex in
         // its palette colour. Called at a flush that has something to draw;

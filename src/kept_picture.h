@@ -1,6 +1,8 @@
 #ifndef BATTLESHIPS_KEPT_PICTURE_H
 #define BATTLESHIPS_KEPT_PICTURE_H
 
+#include "rect.h"
+
 // A copy of the window's last frame, kept in a texture in the current OpenGL
 // context, so that a frame that changes only a few places can start from it
 // instead of drawing everything again. Only the area where the frame has
@@ -8,12 +10,8 @@
 // back, every pixel is the one copied.
 class KeptPicture {
   public:
-    // A rectangle of window pixels, origin at the top-left corner, y
-    // downwards: [x0, x1) x [y0, y1).
-    struct Rect {
-        int x0, y0, x1, y1;
-        bool empty() const { return x0 >= x1 || y0 >= y1; }
-    };
+    // A rectangle of window pixels, origin at the top-left corner, y downwards.
+    using Rect = ::Rect;
 
     KeptPicture() = default;
     ~KeptPicture();

@@ -90,6 +90,14 @@ bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, 
     return true;
 }
 
+// Moves the modelview matrix by (x, y) pixels; by a move and its opposite it
+// comes back exactly where it was.
+void moveBy(float x, float y) {
+    if (x != 0 || y != 0) {
+        glTranslatef(x, y, 0);
+    }
+}
+
 // What a run of vertices last gave OpenGL, so that on the desktop a colour or
 // a texel is given again only when it changes.
 class Attributes {
@@ -140,11 +148,18 @@ Canvas::Raster Renderer::rasterPosition(float x, float y, Canvas::Raster const& 
     (void)estimate;
     GLfloat position[4] = {0, 0, 0, 0};
     GLboolean valid = GL_FALSE;
+    moveBy(originX, originY);
     glRasterPos2f(x, y);
+    moveBy(-originX, -originY);
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
     glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
     return {position[0], position[1], valid == GL_TRUE};
 #endif
+}
+
+void Renderer::moveOrigin(float x, float y) {
+    originX = x;
+    originY = y;
 }
 
 void Renderer::setScale(int s) {
@@ -154,6 +169,7 @@ void Renderer::setScale(int s) {
 
 void Renderer::submit(std::vector<Batch const*> const& batches,
                       std::vector<Colour> const& palette) {
+    moveBy(originX, originY);
     State state = NONE;
     for (Batch const* batch : batches) {
         assert(batch != nullptr && !batch->vertices.empty());
@@ -166,6 +182,7 @@ void Renderer::submit(std::vector<Batch const*> const& batches,
         draw(*batch, palette, state == TEXTURED);
     }
     leave(state);
+    moveBy(-originX, -originY);
 }
 
 // The batch's vertices as they are, or its segments as the quads they cover.

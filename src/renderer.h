@@ -7,7 +7,7 @@
 #include "canvas.h"
 
 // Draws canvases' batches with fixed-function OpenGL in the current context,
-// at the origin the modelview matrix gives, one glBegin/glEnd run a batch.
+// at each canvas's origin, one glBegin/glEnd run a batch.
 // Between batches it changes only the state that differs; it leaves OpenGL as
 // it found it: no texture, no alpha test, no smoothing, lines 1 pixel wide.
 // On the desktop OpenGL never has more than VERTICES_IN_FLIGHT vertices of it
@@ -33,6 +33,9 @@ class Renderer : public Canvas::Target {
     // OpenGL's own raster position on the desktop; in the browser, where the
     // raster position cannot be read back, the estimate.
     Canvas::Raster rasterPosition(float x, float y, Canvas::Raster const& estimate) override;
+    // The canvas's origin: OpenGL's modelview matrix is moved by it for the
+    // submission and the raster positions that follow, and back after each.
+    void moveOrigin(float x, float y) override;
     // Lines are drawn this many times their width from now on (1 at first):
     // the scale of the canvases whose batches come.
     void setScale(int scale);
@@ -65,6 +68,8 @@ class Renderer : public Canvas::Target {
     // Vertices given since OpenGL last drew everything, and runs as RUN_VERTICES.
     std::size_t inFlight = 0;
     int scale = 1;
+    float originX = 0; // see moveOrigin
+    float originY = 0;
 };
 
 #endif

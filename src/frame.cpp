@@ -1,0 +1,119 @@
+#include "frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battleships.h"
+#include "field.h"
+#include "player.h"
+#include "ship.h"
+
+Frame Frame::of(Battleships const& game, Layout const& layout, Field const* underMouse,
+                Coord cursor, bool direction, bool rightButtonDown, char const* error) {
+    Player const& person = *game.player0;
+    Player const& computer = *game.player1;
+    Frame f;
+    f.layout = layout;
+    f.own = person.ownField;
+    f.enemy = person.enemyField;
+    f.computerPicture = computer.enemyField;
+    f.underMouse = underMouse;
+    f.cursor = cursor;
+    f.direction = direction;
+    f.rightButtonDown = rightButtonDown;
+    f.ready = person.isReady();
+    f.computerReady = computer.isReady();
+    f.winner = game.winner;
+    f.personWon = game.winner != nullptr && game.winner == &person;
+    f.error = error;
+    f.ownList = person.getShipsCount(f.ready ? Player::LIST_AFLOAT : Player::LIST_TO_SET);
+    if (f.ready) {
+        f.enemyList = computer.getShipsCount(Player::LIST_AFLOAT);
+    } else {
+        f.next = person.getShipToPlace();
+        if (f.next != nullptr && cursor.x >= 0) {
+            f.settable = person.isShipSetable(f.next, cursor, direction);
+        }
+    }
+    if (f.viewShows()) {
+        f.biggest = person.getNotDestroyedShipBiggest();
+    }
+    for (Player const* p : {&person, &computer}) {
+        for (int i = 0; i < p->getShipsCount(); ++i) {
+            f.longest = std::max(f.longest, p->getShips()[i]->getSize());
+        }
+    }
+    return f;
+}
+
+int Frame::width() const {
+    return static_cast<int>(layout.width);
+}
+
+int Frame::height() const {
+    return static_cast<int>(layout.height);
+}
+
+bool Frame::viewShows() const {
+    return rightButtonDown && ready && underMouse != own;
+}
+
+Frame::Overlay Frame::overlay() const {
+    Overlay o;
+    if (winner != nullptr || cursor.x < 0 || (underMouse != own && underMouse != enemy)) {
+        return o;
+    }
+    if (ready) {
+        if (underMouse->isHit(cursor) != 0) {
+            return o;
+        }
+        o.kind = Overlay::AIM;
+    } else {
+        if (next == nullptr) {
+            return o;
+        }
+        o.kind = Overlay::SHIP;
+        (direction ? o.rows : o.columns) = next->getSize();
+    }
+    o.right = underMouse == enemy;
+    o.column = cursor.x;
+    o.row = cursor.y;
+    return o;
+}
+
+Rect Frame::squaresRect(bool right, int x0, int y0, int x1, int y1) const {
+    Layout::Board const& b = layout.board(right);
+    float const x = b.left;
+    float const y = b.top;
+    float const sw = b.squareWidth;
+    float const sh = b.squareHeight;
+    float const reach = PIECE_REACH * static_cast<float>(layout.scale);
+    return {static_cast<int>(std::floor(x + sw * (x0 + 1) - reach)),
+            static_cast<int>(std::floor(y + sh * (y0 + 1) - reach)),
+            static_cast<int>(std::ceil(x + sw * (x1 + 1) + reach)) + 1,
+            static_cast<int>(std::ceil(y + sh * (y1 + 1) + reach)) + 1};
+}
+
+Rect Frame::overlayRect() const {
+    Overlay const o = overlay();
+    if (o.kind == Overlay::NONE) {
+        return {0, 0, 0, 0};
+    }
+    return squaresRect(o.right, o.column, o.row, o.column + o.columns, o.row + o.rows);
+}
+
+Rect Frame::viewArea() const {
+    Rect r = squaresRect(false, 0, 0, own->width, own->height);
+    float const k = static_cast<float>(layout.scale);
+    r.x1 += static_cast<int>(std::ceil(NUMBER_REACH_RIGHT * k));
+    r.y1 += static_cast<int>(std::ceil(NUMBER_REACH_DOWN * k));
+    return r;
+}
+
+Rect Frame::listRect(bool right) const {
+    float const k = static_cast<float>(layout.scale);
+    Layout::Board const& b = layout.board(layout.isStacked && right);
+    float const lines = static_cast<float>(b.listLines - 1) * Layout::LINE_STEP * k;
+    return {0, static_cast<int>(std::floor(b.listY - LIST_REACH_UP * k)), width(),
+            static_cast<int>(std::ceil(b.listY + lines + LIST_REACH_DOWN * k))};
+}

@@ -1,0 +1,210 @@
+#include "kept_frames.h"
+
+#include <algorithm>
+
+#include "field.h"
+
+std::size_t const KeptFrames::MOST_REGIONS = 32;
+
+KeptFrames::Scene KeptFrames::Scene::of(Frame const& f) {
+    Scene s;
+    s.width = f.width();
+    s.height = f.height();
+    s.scale = f.layout.scale;
+    s.stacked = f.layout.isStacked;
+    s.own = f.own->changeStamp();
+    s.enemy = f.enemy->changeStamp();
+    s.computer = f.computerPicture->changeStamp();
+    s.ownBoard = f.own->birthStamp();
+    s.enemyBoard = f.enemy->birthStamp();
+    s.ready = f.ready;
+    s.view = f.viewShows();
+    s.computerReady = f.computerReady;
+    s.winner = f.winner;
+    s.error = f.error;
+    s.ownList = f.ownList;
+    s.enemyList = f.enemyList;
+    return s;
+}
+
+bool KeptFrames::Scene::operator==(Scene const& o) const {
+    return width == o.width && height == o.height && scale == o.scale && stacked == o.stacked &&
+           own == o.own && enemy == o.enemy && computer == o.computer && ownBoard == o.ownBoard &&
+           enemyBoard == o.enemyBoard && ready == o.ready && view == o.view &&
+           computerReady == o.computerReady && winner == o.winner && error == o.error &&
+           ownList == o.ownList && enemyList == o.enemyList;
+}
+
+Rect KeptFrames::within(int w, int h, Rect const& a) {
+    Rect const r = {std::max(a.x0, 0), std::max(a.y0, 0), std::min(a.x1, std::max(w, 0)),
+                    std::min(a.y1, std::max(h, 0))};
+    return r.empty() ? Rect{0, 0, 0, 0} : r;
+}
+
+bool KeptFrames::changedRegions(Scene const& was, Scene const& now, Frame const& frame,
+                                std::vector<Rect>& out) {
+    // The computer's view changes all over with every shot at the person.
+    if (was.width != now.width || was.height != now.height || was.scale != now.scale ||
+        was.stacked != now.stacked || was.ownBoard != now.ownBoard ||
+        was.enemyBoard != now.enemyBoard || was.ready != now.ready || was.view || now.view ||
+        was.computerReady != now.computerReady || was.winner != now.winner ||
+        was.error != now.error) {
+        return false;
+    }
+    std::size_t const first = out.size();
+    // Each changed area of a board, grown by what its squares' pieces reach.
+    auto squares = [&](Field const& f, std::uint64_t since, bool right) {
+        std::vector<Field::Area> areas;
+        if (!f.changesSince(since, areas)) {
+            return false;
+        }
+        for (Field::Area const& a : areas) {
+            out.push_back(frame.squaresRect(right, a.x0, a.y0, a.x1 + 1, a.y1 + 1));
+        }
+        return true;
+    };
+    if (!squares(*frame.own, was.own, false) || !squares(*frame.enemy, was.enemy, true)) {
+        out.resize(first);
+        return false;
+    }
+    if (was.ownList != now.ownList || was.enemyList != now.enemyList) {
+        out.push_back(frame.listRect(false));
+        if (frame.layout.isStacked) {
+            out.push_back(frame.listRect(true));
+        }
+    }
+    return true;
+}
+
+KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const {
+    Plan p;
+    Scene const now = Scene::of(frame);
+    Rect const window = {0, 0, now.width, now.height};
+    bool const backHolds = backHoldsShown && !facts.backLost;
+    // The picture of the same scene, else the last one shown where only
+    // squares and lists have changed since.
+    int same = -1;
+    for (int k = 0; k < 2; ++k) {
+        if (facts.keep && slots[k].valid && slots[k].scene == now) {
+            same = k;
+        }
+    }
+    int const last = slots[0].used >= slots[1].used ? 0 : 1;
+    std::vector<Rect> regions;
+    if (same < 0 && facts.keep && slots[last].valid &&
+        changedRegions(slots[last].scene, now, frame, regions) && regions.size() <= MOST_REGIONS) {
+        same = last;
+    }
+    bool const fromBack = backHolds && shownSlot == same;
+    if (same >= 0 && !fromBack && (facts.small || !slots[same].current)) {
+        same = -1;
+        regions.clear();
+    }
+    // The frame shown last is about to be drawn over: its picture goes into
+    // the texture first, where it will be wanted.
+    if (!fromBack && shownSlot >= 0 && backHolds && !slots[shownSlot].current && !facts.small) {
+        p.saveShown = shownSlot;
+        p.saveArea = slots[shownSlot].drawnOn;
+    }
+    p.keepsBack = facts.settled && facts.showKeepsBack;
+    // Drawn at a new size of the window, the frame may go into buffers of the
+    // old one, which the driver replaces only at the swap: the next frame,
+    // drawn into the new ones, shows what this one may not.
+    p.followUp =
+        !facts.settled && lastWidth >= 0 && (lastWidth != now.width || lastHeight != now.height);
+    if (same < 0) {
+        // The picture kept longest unused gives way. A frame drawn into a
+        // buffer of the old size is not kept.
+        p.slot = slots[0].used <= slots[1].used ? 0 : 1;
+        p.full = true;
+        p.valid = facts.keep && facts.settled;
+        p.regions.push_back(window);
+        p.keepFrame = p.valid && !facts.small && !p.keepsBack;
+        return p;
+    }
+    Slot const& from = slots[same];
+    p.slot = same;
+    p.full = false;
+    if (!fromBack) {
+        // Where the back buffer holds the same scene but for the computer's
+        // view, the two frames differ only where the view is drawn and where
+        // either one's overlay is: only the view's area is drawn back.
+        p.drawBack = window;
+        if (backHolds && shownSlot >= 0 && slots[shownSlot].scene.view != from.scene.view) {
+            Scene other = slots[shownSlot].scene;
+            other.view = from.scene.view;
+            if (other == from.scene) {
+                p.drawBack = frame.viewArea();
+                regions.push_back(slots[shownSlot].overlay);
+            }
+        }
+    }
+    regions.push_back(from.overlay);
+    regions.push_back(frame.overlayRect());
+    for (Rect const& r : regions) {
+        if (!r.empty()) {
+            p.regions.push_back(r);
+        }
+    }
+    p.keepRegions = from.current;
+    return p;
+}
+
+Rect KeptFrames::keepAgain(Plan const& p, Rect const& drawnOn) const {
+    Slot const& s = slots[p.slot];
+    Rect const all = s.drawnOn.united(drawnOn);
+    if (p.full || !s.current || all.empty() || s.area.holds(all)) {
+        return {0, 0, 0, 0};
+    }
+    return all;
+}
+
+void KeptFrames::shown(Plan const& p, Frame const& frame, Outcome const& o) {
+    int const w = frame.width();
+    int const h = frame.height();
+    ++frames;
+    if (p.saveShown >= 0) {
+        Slot& saved = slots[p.saveShown];
+        saved.current = o.saved;
+        saved.area = o.saved ? within(w, h, p.saveArea) : Rect{0, 0, 0, 0};
+    }
+    Slot& s = slots[p.slot];
+    if (p.full) {
+        s.valid = p.valid;
+        s.current = p.keepFrame && o.kept;
+        s.drawnOn = o.drawnOn;
+        s.area = s.current ? within(w, h, s.drawnOn) : Rect{0, 0, 0, 0};
+    } else {
+        Rect const again = keepAgain(p, o.drawnOn);
+        s.drawnOn = s.drawnOn.united(o.drawnOn);
+        if (!again.empty()) {
+            s.current = o.kept;
+            s.area = o.kept ? within(w, h, again) : Rect{0, 0, 0, 0};
+        }
+    }
+    s.scene = Scene::of(frame);
+    s.overlay = frame.overlayRect();
+    s.used = frames;
+    lastWidth = w;
+    lastHeight = h;
+    shownSlot = s.valid ? p.slot : -1;
+    backHoldsShown = o.backHolds;
+}
+
+void KeptFrames::windowResized() {
+    backHoldsShown = false;
+}
+
+void KeptFrames::forget() {
+    for (Slot& s : slots) {
+        s.valid = false;
+        s.current = false;
+        s.area = {0, 0, 0, 0};
+    }
+    shownSlot = -1;
+    backHoldsShown = false;
+    // The drawing buffer is new: as after a change of size, a frame is kept
+    // once one has been shown.
+    lastWidth = -1;
+    lastHeight = -1;
+}

@@ -1,0 +1,66 @@
+#include "screen_mode.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <GL/glut.h>
+#else
+#include <GL/freeglut.h>
+#endif
+
+#include "display.h"
+#include "platform.h"
+
+void ScreenMode::press(Display& d) {
+    if (framesToCome > 0) {
+        toggleWaiting = !toggleWaiting;
+    } else {
+        toggle(d);
+    }
+}
+
+void ScreenMode::toggle(Display& d) {
+    windowedSizeDue = d.fullscreen;
+    if (d.fullscreen) {
+        d.reshape();
+        d.fullscreen = false;
+    } else {
+        // Without a window manager the toolkit fakes full screen by moving the
+        // window by its own position: start from the corner so that the whole
+        // screen is covered.
+        glutPositionWindow(0, 0);
+        glutFullScreen();
+        d.fullscreen = true;
+    }
+    // The next frame comes after the toolkit has applied the change; when it
+    // leaves full screen it sets the size once more on the following turn of
+    // its loop, whose frame is the second.
+    framesToCome = 2;
+}
+
+// A change is done by the second frame after it, or later where the platform
+// says it is still under way; an F that came meanwhile is taken up then.
+void ScreenMode::follow(Display& d) {
+    if (framesToCome == 0) {
+        return;
+    }
+    --framesToCome;
+    if (framesToCome > 0) {
+        d.refresh();
+    } else if (Platform::screenChanging()) {
+        // The system is not done yet (the browser takes its own time): look
+        // again at the next frame.
+        framesToCome = 1;
+        d.refresh();
+    } else if (toggleWaiting) {
+        toggleWaiting = false;
+        toggle(d);
+        d.refresh();
+    } else if (windowedSizeDue) {
+        // Out of full screen the toolkit has given the window back the size it
+        // had before, which may be one the person chose: the windowed size is
+        // the game's own. That is one more change to wait for.
+        windowedSizeDue = false;
+        d.reshape();
+        framesToCome = 2;
+        d.refresh();
+    }
+}

@@ -1,0 +1,30 @@
+#ifndef BATTLESHIPS_SCREEN_MODE_H
+#define BATTLESHIPS_SCREEN_MODE_H
+
+class Display;
+
+// The steps of a change between full screen and the window. The toolkit
+// applies a change only after the events at hand, and two changes that
+// overlap would leave it out of step with the display's `fullscreen`: an F
+// that comes while a change is under way waits for it, and out of full
+// screen the windowed size is set once more, as its own change.
+class ScreenMode {
+  public:
+    // F: full screen on or off now, or once the change under way is done
+    // (a second F meanwhile cancels the first).
+    void press(Display& display);
+    // At the start of each frame: takes up a change still under way.
+    void follow(Display& display);
+
+  private:
+    // Full screen on or off, and back to the windowed size and position.
+    void toggle(Display& display);
+
+    // Frames still to come before the toolkit has applied the last change;
+    // 0 when none is under way.
+    int framesToCome = 0;
+    bool toggleWaiting = false;   // an F came while a change was under way
+    bool windowedSizeDue = false; // the windowed size is set again once out of full screen
+};
+
+#endif
