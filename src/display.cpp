@@ -16,7 +16,6 @@
 #include <iostream>
 #include <string>
 
-#include "glyphs.h"
 #include "painter.h"
 #include "palette.h"
 #include "platform.h"
@@ -225,28 +224,9 @@ void Display::resize(int w, int h) {
 // narrow or portrait, the boards stacked; then tells the platform whether
 // the boards fit the window.
 void Display::layOut(int w, int h) {
-    int const columns = player->ownField->width;
-    int const rows = player->ownField->height;
-    int const k = std::max(Platform::pixelScale(), 1);
-    // The widest text that cannot be broken: a heading, or one kind's part
-    // of a fleet list.
-    int most = 0;
-    for (char const* heading : {"Ships to set:", "Remaining ships:", "Ships to destroy:"}) {
-        most = std::max(most, Glyphs::width(Glyphs::SMALL, heading));
-    }
-    for (Player const* p : {game->player0, game->player1}) {
-        for (int const mode : {Player::LIST_TO_SET, Player::LIST_AFLOAT}) {
-            for (std::string const& part : Layout::listParts(p->getShipsCount(mode))) {
-                most = std::max(most, Glyphs::width(Glyphs::SMALL, part.c_str()));
-            }
-        }
-    }
-    float const widest = static_cast<float>(most * k);
-    if (Platform::mayStackBoards() && Layout::stackedSuits(w, h, columns, rows, k, widest)) {
-        layout = Layout::stacked(w, h, columns, rows, k, player->isReady(), widest);
-    } else {
-        layout = Layout::of(w, h, columns, rows, k);
-    }
+    float widest = 0;
+    layout = Frame::layOut(*game, w, h, std::max(Platform::pixelScale(), 1),
+                           Platform::mayStackBoards(), widest);
     renderer.setScale(layout.scale);
     Platform::boardsFit(layout.fits(widest));
 }
@@ -320,7 +300,8 @@ KeptFrames::Outcome Display::carryOut(KeptFrames::Plan const& plan, Frame const&
             shown.keep(plan.saveArea);
         }
     }
-    KeptPicture& picture = pictures[plan.slot];
+    // A frame kept nowhere is drawn in full, and starts from nothing.
+    KeptPicture& picture = pictures[std::max(plan.slot, 0)];
     if (!plan.drawBack.empty()) {
         picture.drawBack(plan.drawBack);
     }

@@ -5,8 +5,32 @@
 
 #include "battleships.h"
 #include "field.h"
+#include "glyphs.h"
 #include "player.h"
 #include "ship.h"
+
+Layout Frame::layOut(Battleships const& game, int w, int h, int scale, bool mayStack,
+                     float& widest) {
+    Player const& person = *game.player0;
+    int const columns = person.ownField->width;
+    int const rows = person.ownField->height;
+    int most = 0;
+    for (char const* heading : {"Ships to set:", "Remaining ships:", "Ships to destroy:"}) {
+        most = std::max(most, Glyphs::width(Glyphs::SMALL, heading));
+    }
+    for (Player const* p : {game.player0, game.player1}) {
+        for (int const mode : {Player::LIST_TO_SET, Player::LIST_AFLOAT}) {
+            for (std::string const& part : Layout::listParts(p->getShipsCount(mode))) {
+                most = std::max(most, Glyphs::width(Glyphs::SMALL, part.c_str()));
+            }
+        }
+    }
+    widest = static_cast<float>(most * scale);
+    if (mayStack && Layout::stackedSuits(w, h, columns, rows, scale, widest)) {
+        return Layout::stacked(w, h, columns, rows, scale, person.isReady(), widest);
+    }
+    return Layout::of(w, h, columns, rows, scale);
+}
 
 Frame Frame::of(Battleships const& game, Layout const& layout, Field const* underMouse,
                 Coord cursor, bool direction, bool rightButtonDown, char const* error) {

@@ -48,6 +48,13 @@ struct Frame {
     Ship const* biggest = nullptr;
     int longest = 1;
 
+    // The layout of a w x h window for the game: the desktop's, or where
+    // `mayStack` and the window is narrow or portrait, the boards stacked;
+    // texts and lines `scale` times their size. `widest` is set to the
+    // widest text that cannot be broken, as drawn: a heading, or one kind's
+    // part of a fleet list.
+    static Layout layOut(Battleships const& game, int w, int h, int scale, bool mayStack,
+                         float& widest);
     // The frame of the game now, laid out as `layout` says.
     static Frame of(Battleships const& game, Layout const& layout, Field const* underMouse,
                     Coord cursor, bool direction, bool rightButtonDown, char const* error);

@@ -8,10 +8,7 @@ std::size_t const KeptFrames::MOST_REGIONS = 32;
 
 KeptFrames::Scene KeptFrames::Scene::of(Frame const& f) {
     Scene s;
-    s.width = f.width();
-    s.height = f.height();
-    s.scale = f.layout.scale;
-    s.stacked = f.layout.isStacked;
+    s.layout = f.layout;
     s.own = f.own->changeStamp();
     s.enemy = f.enemy->changeStamp();
     s.computer = f.computerPicture->changeStamp();
@@ -27,12 +24,37 @@ KeptFrames::Scene KeptFrames::Scene::of(Frame const& f) {
     return s;
 }
 
+namespace {
+
+bool sameBoard(Layout::Board const& a, Layout::Board const& b) {
+    return a.left == b.left && a.top == b.top && a.fieldWidth == b.fieldWidth &&
+           a.fieldHeight == b.fieldHeight && a.squareWidth == b.squareWidth &&
+           a.squareHeight == b.squareHeight && a.paddingX == b.paddingX &&
+           a.paddingY == b.paddingY && a.textX == b.textX && a.textRight == b.textRight &&
+           a.headingY == b.headingY && a.listY == b.listY && a.listLines == b.listLines;
+}
+
+// Whether two layouts put everything in the same place.
+bool sameLayout(Layout const& a, Layout const& b) {
+    return a.columns == b.columns && a.rows == b.rows && a.width == b.width &&
+           a.height == b.height && a.left == b.left && a.textIndent == b.textIndent &&
+           a.helpY == b.helpY && a.instructionsX == b.instructionsX &&
+           a.instructionsY == b.instructionsY && sameBoard(a.own, b.own) &&
+           sameBoard(a.enemy, b.enemy) && a.scale == b.scale && a.isStacked == b.isStacked &&
+           a.keyHelp == b.keyHelp && a.boxFrameX == b.boxFrameX && a.boxFrameTop == b.boxFrameTop &&
+           a.boxFrameBottom == b.boxFrameBottom && a.boxPanelX == b.boxPanelX &&
+           a.boxPanelTop == b.boxPanelTop && a.boxPanelBottom == b.boxPanelBottom &&
+           a.boxBaseline == b.boxBaseline;
+}
+
+} // namespace
+
 bool KeptFrames::Scene::operator==(Scene const& o) const {
-    return width == o.width && height == o.height && scale == o.scale && stacked == o.stacked &&
-           own == o.own && enemy == o.enemy && computer == o.computer && ownBoard == o.ownBoard &&
-           enemyBoard == o.enemyBoard && ready == o.ready && view == o.view &&
-           computerReady == o.computerReady && winner == o.winner && error == o.error &&
-           ownList == o.ownList && enemyList == o.enemyList;
+    return sameLayout(layout, o.layout) && own == o.own && enemy == o.enemy &&
+           computer == o.computer && ownBoard == o.ownBoard && enemyBoard == o.enemyBoard &&
+           ready == o.ready && view == o.view && computerReady == o.computerReady &&
+           winner == o.winner && error == o.error && ownList == o.ownList &&
+           enemyList == o.enemyList;
 }
 
 Rect KeptFrames::within(int w, int h, Rect const& a) {
@@ -44,8 +66,7 @@ Rect KeptFrames::within(int w, int h, Rect const& a) {
 bool KeptFrames::changedRegions(Scene const& was, Scene const& now, Frame const& frame,
                                 std::vector<Rect>& out) {
     // The computer's view changes all over with every shot at the person.
-    if (was.width != now.width || was.height != now.height || was.scale != now.scale ||
-        was.stacked != now.stacked || was.ownBoard != now.ownBoard ||
+    if (!sameLayout(was.layout, now.layout) || was.ownBoard != now.ownBoard ||
         was.enemyBoard != now.enemyBoard || was.ready != now.ready || was.view || now.view ||
         was.computerReady != now.computerReady || was.winner != now.winner ||
         was.error != now.error) {
@@ -79,8 +100,19 @@ bool KeptFrames::changedRegions(Scene const& was, Scene const& now, Frame const&
 KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const {
     Plan p;
     Scene const now = Scene::of(frame);
-    Rect const window = {0, 0, now.width, now.height};
+    Rect const window = {0, 0, frame.width(), frame.height()};
     bool const backHolds = backHoldsShown && !facts.backLost;
+    p.keepsBack = facts.settled && facts.showKeepsBack;
+    if (!facts.settled) {
+        // Drawn at a new size of the window, the frame may go into buffers of
+        // the old one, which the driver replaces only at the swap: it is kept
+        // nowhere, and unless it is the first frame, the next one, drawn into
+        // the new buffers, shows what this one may not.
+        p.slot = -1;
+        p.regions.push_back(window);
+        p.followUp = lastWidth >= 0 && (lastWidth != window.x1 || lastHeight != window.y1);
+        return p;
+    }
     // The picture of the same scene, else the last one shown where only
     // squares and lists have changed since.
     int same = -1;
@@ -106,18 +138,12 @@ KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const 
         p.saveShown = shownSlot;
         p.saveArea = slots[shownSlot].drawnOn;
     }
-    p.keepsBack = facts.settled && facts.showKeepsBack;
-    // Drawn at a new size of the window, the frame may go into buffers of the
-    // old one, which the driver replaces only at the swap: the next frame,
-    // drawn into the new ones, shows what this one may not.
-    p.followUp =
-        !facts.settled && lastWidth >= 0 && (lastWidth != now.width || lastHeight != now.height);
     if (same < 0) {
         // The picture kept longest unused gives way. A frame drawn into a
         // buffer of the old size is not kept.
         p.slot = slots[0].used <= slots[1].used ? 0 : 1;
         p.full = true;
-        p.valid = facts.keep && facts.settled;
+        p.valid = facts.keep;
         p.regions.push_back(window);
         p.keepFrame = p.valid && !facts.small && !p.keepsBack;
         return p;
@@ -151,9 +177,12 @@ KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const 
 }
 
 Rect KeptFrames::keepAgain(Plan const& p, Rect const& drawnOn) const {
+    if (p.full || p.slot < 0) {
+        return {0, 0, 0, 0};
+    }
     Slot const& s = slots[p.slot];
     Rect const all = s.drawnOn.united(drawnOn);
-    if (p.full || !s.current || all.empty() || s.area.holds(all)) {
+    if (!s.current || all.empty() || s.area.holds(all)) {
         return {0, 0, 0, 0};
     }
     return all;
@@ -167,6 +196,13 @@ void KeptFrames::shown(Plan const& p, Frame const& frame, Outcome const& o) {
         Slot& saved = slots[p.saveShown];
         saved.current = o.saved;
         saved.area = o.saved ? within(w, h, p.saveArea) : Rect{0, 0, 0, 0};
+    }
+    lastWidth = w;
+    lastHeight = h;
+    backHoldsShown = o.backHolds;
+    if (p.slot < 0) {
+        shownSlot = -1;
+        return;
     }
     Slot& s = slots[p.slot];
     if (p.full) {
@@ -185,10 +221,7 @@ void KeptFrames::shown(Plan const& p, Frame const& frame, Outcome const& o) {
     s.scene = Scene::of(frame);
     s.overlay = frame.overlayRect();
     s.used = frames;
-    lastWidth = w;
-    lastHeight = h;
     shownSlot = s.valid ? p.slot : -1;
-    backHoldsShown = o.backHolds;
 }
 
 void KeptFrames::windowResized() {

@@ -21,18 +21,16 @@ class Player;
 //
 // A picture is kept in a texture only when it will be wanted: before the back
 // buffer is drawn over or left undefined, and never for a small board, whose
-// frames are drawn in full faster. A frame drawn into buffers of an older
-// size of the window is never started from, and is followed by another.
+// frames are drawn in full faster. A frame drawn before the window's buffers
+// are known to have its size (the first at a new size) is drawn in full and
+// kept nowhere, and another follows it.
 class KeptFrames {
   public:
     // What a frame shows apart from what follows the mouse: two frames of the
     // same scene differ only where the outline or the ship under the mouse is
     // drawn in either.
     struct Scene {
-        int width = -1;
-        int height = -1;
-        int scale = 1;
-        bool stacked = false;
+        Layout layout;              // where everything goes: the window's size among it
         std::uint64_t own = 0;      // change stamps of the person's two boards
         std::uint64_t enemy = 0;    // and of the computer's picture, which the
         std::uint64_t computer = 0; // computer's view is worked out from
@@ -63,7 +61,7 @@ class KeptFrames {
     // last (saveShown), draw a part of a kept picture back (drawBack), draw the
     // regions, keep them or the whole frame in the texture of the frame's slot.
     struct Plan {
-        int slot = 0;       // the picture this frame becomes
+        int slot = 0;       // the picture this frame becomes; -1 for none
         bool full = true;   // drawn in full; else from the back buffer or the slot's picture
         bool valid = false; // full: the frame may be started from later
         // Before anything: the picture of the slot whose frame the back
