@@ -107,15 +107,17 @@ Frame::Overlay Frame::overlay() const {
 
 Rect Frame::squaresRect(bool right, int x0, int y0, int x1, int y1) const {
     Layout::Board const& b = layout.board(right);
-    float const x = b.left;
-    float const y = b.top;
-    float const sw = b.squareWidth;
-    float const sh = b.squareHeight;
     float const reach = PIECE_REACH * static_cast<float>(layout.scale);
-    return {static_cast<int>(std::floor(x + sw * (x0 + 1) - reach)),
-            static_cast<int>(std::floor(y + sh * (y0 + 1) - reach)),
-            static_cast<int>(std::ceil(x + sw * (x1 + 1) + reach)) + 1,
-            static_cast<int>(std::ceil(y + sh * (y1 + 1) + reach)) + 1};
+    // In a window too small for the boards the squares' sides can be
+    // negative: the squares then run the other way.
+    float const xa = b.left + b.squareWidth * (x0 + 1);
+    float const xb = b.left + b.squareWidth * (x1 + 1);
+    float const ya = b.top + b.squareHeight * (y0 + 1);
+    float const yb = b.top + b.squareHeight * (y1 + 1);
+    return {static_cast<int>(std::floor(std::min(xa, xb) - reach)),
+            static_cast<int>(std::floor(std::min(ya, yb) - reach)),
+            static_cast<int>(std::ceil(std::max(xa, xb) + reach)) + 1,
+            static_cast<int>(std::ceil(std::max(ya, yb) + reach)) + 1};
 }
 
 Rect Frame::overlayRect() const {

@@ -92,7 +92,8 @@ struct Frame {
     static constexpr float LIST_REACH_DOWN = 6.0f;
 
     // The window pixels of squares [x0, x1) x [y0, y1) of the right (true) or
-    // left board, grown by what the lines drawn there reach past them.
+    // left board, grown by what the lines drawn there reach past them (also
+    // where the squares' sides are negative, in a window too small).
     Rect squaresRect(bool right, int x0, int y0, int x1, int y1) const;
     // The window pixels that what follows the mouse may touch; empty when
     // nothing follows it.
