@@ -306,16 +306,7 @@ KeptFrames::Outcome Display::carryOut(KeptFrames::Plan const& plan, Frame const&
         picture.drawBack(plan.drawBack);
     }
     for (Rect const& r : plan.regions) {
-        bool const whole = r.x0 <= 0 && r.y0 <= 0 && r.x1 >= w && r.y1 >= h;
-        if (!whole) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(r.x0, h - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-        }
-        glClear(GL_COLOR_BUFFER_BIT);
-        o.drawnOn = o.drawnOn.united(Painter(frame, renderer).paint(r));
-        if (!whole) {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        o.drawnOn = o.drawnOn.united(drawRegion(r, frame));
         if (plan.keepRegions) {
             picture.keep(r);
         }
@@ -330,6 +321,23 @@ KeptFrames::Outcome Display::carryOut(KeptFrames::Plan const& plan, Frame const&
         }
     }
     return o;
+}
+
+// The frame's pixels in the region, under the scissor unless it is the whole
+// window; what they may have touched.
+Rect Display::drawRegion(Rect const& r, Frame const& frame) {
+    int const h = frame.height();
+    bool const whole = r.x0 <= 0 && r.y0 <= 0 && r.x1 >= frame.width() && r.y1 >= h;
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x0, h - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    Rect const touched = Painter(frame, renderer).paint(r);
+    if (!whole) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    return touched;
 }
 
 long long Display::keptBytes() const {

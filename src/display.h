@@ -95,6 +95,7 @@ class Display {
     KeptFrames::Facts factsNow(Frame const& frame) const;
     // Draws the frame as planned: the kept pictures, then the regions.
     KeptFrames::Outcome carryOut(KeptFrames::Plan const& plan, Frame const& frame);
+    Rect drawRegion(Rect const& r, Frame const& frame);
     void mouse(int button, int state, int x, int y);
     void motion(int x, int y);
     void keyboard(unsigned char key);

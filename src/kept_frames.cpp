@@ -99,9 +99,7 @@ bool KeptFrames::changedRegions(Scene const& was, Scene const& now, Frame const&
 
 KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const {
     Plan p;
-    Scene const now = Scene::of(frame);
     Rect const window = {0, 0, frame.width(), frame.height()};
-    bool const backHolds = backHoldsShown && !facts.backLost;
     p.keepsBack = facts.settled && facts.showKeepsBack;
     if (!facts.settled) {
         // Drawn at a new size of the window, the frame may go into buffers of
@@ -113,8 +111,45 @@ KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const 
         p.followUp = lastWidth >= 0 && (lastWidth != window.x1 || lastHeight != window.y1);
         return p;
     }
+    bool const backHolds = backHoldsShown && !facts.backLost;
+    std::vector<Rect> regions;
+    int const from = startFrom(frame, facts, backHolds, regions);
+    bool const fromBack = backHolds && shownSlot == from;
+    // The frame shown last is about to be drawn over: its picture goes into
+    // the texture first, where it will be wanted.
+    if (!fromBack && shownSlot >= 0 && backHolds && !slots[shownSlot].current && !facts.small) {
+        p.saveShown = shownSlot;
+        p.saveArea = slots[shownSlot].drawnOn;
+    }
+    if (from < 0) {
+        // The picture kept longest unused gives way.
+        p.slot = slots[0].used <= slots[1].used ? 0 : 1;
+        p.valid = facts.keep;
+        p.regions.push_back(window);
+        p.keepFrame = p.valid && !facts.small && !p.keepsBack;
+        return p;
+    }
+    p.slot = from;
+    p.full = false;
+    if (!fromBack) {
+        p.drawBack = drawnBack(frame, from, backHolds, regions);
+    }
+    regions.push_back(slots[from].overlay);
+    regions.push_back(frame.overlayRect());
+    for (Rect const& r : regions) {
+        if (!r.empty()) {
+            p.regions.push_back(r);
+        }
+    }
+    p.keepRegions = slots[from].current;
+    return p;
+}
+
+int KeptFrames::startFrom(Frame const& frame, Facts const& facts, bool backHolds,
+                          std::vector<Rect>& regions) const {
     // The picture of the same scene, else the last one shown where only
     // squares and lists have changed since.
+    Scene const now = Scene::of(frame);
     int same = -1;
     for (int k = 0; k < 2; ++k) {
         if (facts.keep && slots[k].valid && slots[k].scene == now) {
@@ -122,58 +157,35 @@ KeptFrames::Plan KeptFrames::plan(Frame const& frame, Facts const& facts) const 
         }
     }
     int const last = slots[0].used >= slots[1].used ? 0 : 1;
-    std::vector<Rect> regions;
     if (same < 0 && facts.keep && slots[last].valid &&
         changedRegions(slots[last].scene, now, frame, regions) && regions.size() <= MOST_REGIONS) {
         same = last;
     }
+    // Unless the back buffer holds it, it is drawn back from its texture,
+    // where it is there and the board is not small.
     bool const fromBack = backHolds && shownSlot == same;
     if (same >= 0 && !fromBack && (facts.small || !slots[same].current)) {
-        same = -1;
         regions.clear();
+        return -1;
     }
-    // The frame shown last is about to be drawn over: its picture goes into
-    // the texture first, where it will be wanted.
-    if (!fromBack && shownSlot >= 0 && backHolds && !slots[shownSlot].current && !facts.small) {
-        p.saveShown = shownSlot;
-        p.saveArea = slots[shownSlot].drawnOn;
-    }
-    if (same < 0) {
-        // The picture kept longest unused gives way. A frame drawn into a
-        // buffer of the old size is not kept.
-        p.slot = slots[0].used <= slots[1].used ? 0 : 1;
-        p.full = true;
-        p.valid = facts.keep;
-        p.regions.push_back(window);
-        p.keepFrame = p.valid && !facts.small && !p.keepsBack;
-        return p;
-    }
-    Slot const& from = slots[same];
-    p.slot = same;
-    p.full = false;
-    if (!fromBack) {
-        // Where the back buffer holds the same scene but for the computer's
-        // view, the two frames differ only where the view is drawn and where
-        // either one's overlay is: only the view's area is drawn back.
-        p.drawBack = window;
-        if (backHolds && shownSlot >= 0 && slots[shownSlot].scene.view != from.scene.view) {
-            Scene other = slots[shownSlot].scene;
-            other.view = from.scene.view;
-            if (other == from.scene) {
-                p.drawBack = frame.viewArea();
-                regions.push_back(slots[shownSlot].overlay);
-            }
+    return same;
+}
+
+Rect KeptFrames::drawnBack(Frame const& frame, int from, bool backHolds,
+                           std::vector<Rect>& regions) const {
+    // Where the back buffer holds the same scene but for the computer's view,
+    // the two frames differ only where the view is drawn and where either
+    // one's overlay is: only the view's area is drawn back.
+    Slot const& kept = slots[from];
+    if (backHolds && shownSlot >= 0 && slots[shownSlot].scene.view != kept.scene.view) {
+        Scene other = slots[shownSlot].scene;
+        other.view = kept.scene.view;
+        if (other == kept.scene) {
+            regions.push_back(slots[shownSlot].overlay);
+            return frame.viewArea();
         }
     }
-    regions.push_back(from.overlay);
-    regions.push_back(frame.overlayRect());
-    for (Rect const& r : regions) {
-        if (!r.empty()) {
-            p.regions.push_back(r);
-        }
-    }
-    p.keepRegions = from.current;
-    return p;
+    return {0, 0, frame.width(), frame.height()};
 }
 
 Rect KeptFrames::keepAgain(Plan const& p, Rect const& drawnOn) const {

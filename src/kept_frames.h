@@ -129,6 +129,14 @@ class KeptFrames {
     bool lastShownAt(int w, int h) const { return lastWidth == w && lastHeight == h; }
 
   private:
+    // The slot the frame starts from, or -1 to draw it in full; the regions
+    // where it differs from that slot's frame go into regions.
+    int startFrom(Frame const& frame, Facts const& facts, bool backHolds,
+                  std::vector<Rect>& regions) const;
+    // The part of the slot's picture drawn back, where the back buffer does
+    // not hold it; what else must be drawn again for it goes into regions.
+    Rect drawnBack(Frame const& frame, int from, bool backHolds, std::vector<Rect>& regions) const;
+
     Slot slots[2];
     int shownSlot = -1;          // the slot of the frame shown last, if kept
     bool backHoldsShown = false; // the back buffer still holds the frame shown last
