@@ -214,7 +214,9 @@ void Display::resize(int w, int h) {
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
+    // A window of no width or height shows nothing; a projection without one
+    // would be an error left for the next call that looks.
+    glOrtho(0, std::max(w, 1), 0, std::max(h, 1), -1, 1);
     glScalef(1, -1, 1);
     glTranslatef(0, -static_cast<float>(h), 0);
     glMatrixMode(GL_MODELVIEW);

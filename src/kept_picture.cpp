@@ -63,6 +63,9 @@ bool KeptPicture::resize(int w, int h, Rect const& area) {
         kept = {0, 0, 0, 0};
         return false;
     }
+    // Only this call's own errors say whether the texture could be made.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (texture == 0) {
         GLuint t = 0;
         glGenTextures(1, &t);
