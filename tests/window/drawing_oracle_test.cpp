@@ -59,16 +59,8 @@ class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
   protected:
     DrawingOracle() : window(Window::get()), display(window.display()) {}
 
-    ~DrawingOracle() override {
-        // Back to the window's own game for the other tests.
-        display.keepPictures = true;
-        display.game = &window.game();
-        display.player = window.game().player0;
-        display.field = display.player->ownField;
-        display.cursor = Coord();
-        display.rightButtonDown = false;
-        display.error = nullptr;
-    }
+    // Back to the window's own game for the other tests.
+    ~DrawingOracle() override { window.show(); }
 
     // Draws the frame both ways and compares them. With `boxesOverLastFull`,
     // the state differs from the last one the reference drew in full (which
@@ -115,14 +107,7 @@ class DrawingOracle : public ::testing::TestWithParam<std::tuple<int, int>> {
         // The reference draws into the window between the display's frames:
         // each frame is drawn in full (the sequence oracle holds kept
         // pictures against full frames).
-        display.keepPictures = false;
-        display.game = &game;
-        display.player = game.player0;
-        display.field = game.player0->ownField;
-        display.cursor = Coord();
-        display.rightButtonDown = false;
-        display.direction = false;
-        display.error = nullptr;
+        window.show(&game, false);
         ASSERT_TRUE(window.resize(size.width, size.height));
     }
 

@@ -98,13 +98,7 @@ class ResizeIdle : public ::testing::TestWithParam<int> {
     ResizeIdle() : window(Window::get()), display(window.display()) {}
 
     ~ResizeIdle() override {
-        display.game = &window.game();
-        display.player = window.game().player0;
-        display.field = display.player->ownField;
-        display.cursor = Coord();
-        display.rightButtonDown = false;
-        display.direction = false;
-        display.error = nullptr;
+        window.show();
         if (display.fullscreen) {
             Display::onKeyboard('f', 0, 0);
             untilIdle();
@@ -129,20 +123,9 @@ TEST_P(ResizeIdle, TheWindowShowsTheFrameOfItsSizeOnceIdle) {
         std::unique_ptr<Battleships> game;
         {
             CoutCapture const quiet;
-            Human const human;
-            Computer const computer(true);
-            game = std::make_unique<Battleships>(Coord(b.columns, b.rows), human, computer);
-            addFleet(*game, b.fleet);
-            std::srand(SEED);
-            game->newGame();
+            game = makeGame(Coord(b.columns, b.rows), b.fleet);
         }
-        display.keepPictures = true;
-        display.game = game.get();
-        display.player = game->player0;
-        display.field = game->player0->ownField;
-        display.cursor = Coord();
-        display.rightButtonDown = false;
-        display.error = nullptr;
+        window.show(game.get());
         ASSERT_TRUE(window.resize(1000, 600));
         // S, then one shot at the right board's first square.
         {

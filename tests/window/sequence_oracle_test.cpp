@@ -68,14 +68,7 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
 
     ~SequenceOracle() override {
         Window::toolkitDraws() = true;
-        display.keepPictures = true;
-        display.game = &window.game();
-        display.player = window.game().player0;
-        display.field = display.player->ownField;
-        display.cursor = Coord();
-        display.rightButtonDown = false;
-        display.direction = false;
-        display.error = nullptr;
+        window.show();
     }
 
     // Plays the whole series on a fresh game of the board, drawing each frame
@@ -86,21 +79,9 @@ class SequenceOracle : public ::testing::TestWithParam<int> {
         std::unique_ptr<Battleships> game;
         {
             CoutCapture const quiet;
-            Human const human;
-            Computer const computer(true);
-            game = std::make_unique<Battleships>(Coord(b.columns, b.rows), human, computer);
-            addFleet(*game, b.fleet);
-            std::srand(SEED);
-            game->newGame();
+            game = makeGame(Coord(b.columns, b.rows), b.fleet);
         }
-        display.keepPictures = keep;
-        display.game = game.get();
-        display.player = game->player0;
-        display.field = game->player0->ownField;
-        display.cursor = Coord();
-        display.rightButtonDown = false;
-        display.direction = false;
-        display.error = nullptr;
+        window.show(game.get(), keep);
         std::vector<Shot> shots;
         unsigned long const keptBefore = display.framesFromKept;
         // The frame after the inputs so far; then the toolkit's own frames

@@ -140,12 +140,12 @@ class Frame {
     std::vector<unsigned char> data;
 };
 
-// A started game of the given size: the person against a Hard computer.
-inline std::unique_ptr<Battleships> makeGame(Coord const& size) {
+// A started game of the given size and fleet: the person against a Hard computer.
+inline std::unique_ptr<Battleships> makeGame(Coord const& size, Fleet const& fleet = Fleet()) {
     Human const human;
     Computer const computer(true);
     auto game = std::make_unique<Battleships>(size, human, computer);
-    addFleet(*game);
+    addFleet(*game, fleet);
     std::srand(SEED);
     game->newGame();
     return game;
@@ -210,6 +210,21 @@ class Window {
 
     Battleships& game() { return *game_; }
     Display& display() { return *display_; }
+
+    // Shows the game (the window's own when none is given) as at its start:
+    // nothing under the mouse, no button held, no error, the next ship
+    // horizontal, with kept pictures or without.
+    void show(Battleships* game = nullptr, bool keepPictures = true) {
+        Battleships& g = game != nullptr ? *game : *game_;
+        display_->keepPictures = keepPictures;
+        display_->game = &g;
+        display_->player = g.player0;
+        display_->field = g.player0->ownField;
+        display_->cursor = Coord();
+        display_->rightButtonDown = false;
+        display_->direction = false;
+        display_->error = nullptr;
+    }
 
     // Frames drawn by the toolkit's display callback so far.
     static int& frames() {
