@@ -1,18 +1,10 @@
 #include "kept_picture.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-// Windows' OpenGL header stops at version 1.1.
-#if !defined(GL_CLAMP_TO_EDGE)
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
+#include "opengl.h"
 
 namespace {
 

@@ -1,21 +1,12 @@
 #include "renderer.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
 
 #include "glyphs.h"
-
-#if !defined(GL_CLAMP_TO_EDGE)
-// OpenGL 1.2's, missing from Windows' OpenGL 1.1 header.
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
+#include "opengl.h"
 
 namespace {
 

@@ -44,6 +44,16 @@ std::unique_ptr<Battleships> newGame(int columns, int rows, unsigned seed = 5) {
     return game;
 }
 
+// A game of the default board with the person's fleet set at random and one
+// shot of the person's, at the square, answered.
+std::unique_ptr<Battleships> shootingGame(Coord const& shot) {
+    auto game = newGame(14, 14);
+    CoutCapture const quiet;
+    game->player0->loadShips();
+    EXPECT_TRUE(game->play(game->player0, shot));
+    return game;
+}
+
 // What the display would keep of the mouse and the keys.
 struct Input {
     Field const* underMouse = nullptr;
@@ -52,6 +62,14 @@ struct Input {
     bool rightButtonDown = false;
     char const* error = nullptr;
 };
+
+// The mouse over a square of a board.
+Input over(Field const* board, Coord const& square) {
+    Input in;
+    in.underMouse = board;
+    in.cursor = square;
+    return in;
+}
 
 // The frame of the game in a w x h window laid out for the desktop.
 Frame frameOf(Battleships const& game, int w, int h, Input const& in) {
@@ -159,9 +177,7 @@ TEST(Painter, ShootingShowsCrossesSunkShipsAndTheSquareUnderTheMouse) {
         }
         ASSERT_TRUE(last->isDestroyed());
     }
-    Input in;
-    in.underMouse = me.enemyField;
-    in.cursor = Coord(13, 13);
+    Input in = over(me.enemyField, Coord(13, 13));
     Frame const f = frameOf(*game, 660, 400, in);
     Recorder const r = paint(f);
     Layout::Board const& right = f.layout.enemy;
@@ -208,19 +224,15 @@ TEST(Painter, ShootingShowsCrossesSunkShipsAndTheSquareUnderTheMouse) {
     // Not over a square already fired at, nor once the game is decided.
     in.cursor = miss;
     EXPECT_TRUE(paint(frameOf(*game, 660, 400, in)).of(Canvas::WIDE, Palette::AIM).empty());
+    in.cursor = Coord(13, 13);
+    game->winner = &me;
+    EXPECT_TRUE(paint(frameOf(*game, 660, 400, in)).of(Canvas::WIDE, Palette::AIM).empty());
 }
 
 TEST(Painter, TheViewShowsOverTheOwnBoardWhileTheRightButtonIsHeld) {
-    auto game = newGame(14, 14);
+    auto game = shootingGame(Coord(0, 0));
     Player& me = *game->player0;
-    {
-        CoutCapture const quiet;
-        me.loadShips();
-        ASSERT_TRUE(game->play(&me, Coord(0, 0)));
-    }
-    Input in;
-    in.underMouse = me.enemyField;
-    in.cursor = Coord(3, 3);
+    Input in = over(me.enemyField, Coord(3, 3));
     in.rightButtonDown = true;
     Frame const f = frameOf(*game, 660, 400, in);
     ASSERT_TRUE(f.viewShows());
@@ -319,16 +331,9 @@ TEST(Painter, StackedLayoutDrawsEachBoardWhereItsLayoutSaysAndNoKeyHelp) {
 }
 
 TEST(Painter, APartDrawsExactlyThePiecesOfTheWholeThatTouchIt) {
-    auto game = newGame(14, 14);
+    auto game = shootingGame(Coord(4, 4));
     Player& me = *game->player0;
-    {
-        CoutCapture const quiet;
-        me.loadShips();
-        ASSERT_TRUE(game->play(&me, Coord(4, 4)));
-    }
-    Input in;
-    in.underMouse = me.enemyField;
-    in.cursor = Coord(6, 6);
+    Input const in = over(me.enemyField, Coord(6, 6));
     Frame const f = frameOf(*game, 660, 400, in);
     Recorder const whole = paint(f);
     Rect const parts[] = {{0, 0, 660, 400},

@@ -1,0 +1,15 @@
+#ifndef BATTLESHIPS_OPENGL_H
+#define BATTLESHIPS_OPENGL_H
+
+// OpenGL's header on every platform, with what Windows' OpenGL 1.1 header
+// lacks of the later versions the game uses.
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+
+#if !defined(GL_CLAMP_TO_EDGE)
+#define GL_CLAMP_TO_EDGE 0x812F // OpenGL 1.2
+#endif
+
+#endif
