@@ -264,8 +264,9 @@ void Display::drawFrame() {
     KeptFrames::Plan const plan = keptFrames.plan(frame, facts);
     KeptFrames::Outcome outcome = carryOut(plan, frame);
     framesFromKept += plan.full ? 0 : 1;
+    // Where the platform finds the window resized meanwhile, it swaps: the
+    // back buffer then holds nothing, though the plan counted on it.
     outcome.backHolds = Platform::showFrame(frame.width(), frame.height(), facts.settled);
-    assert(outcome.backHolds == plan.keepsBack);
     keptFrames.shown(plan, frame, outcome);
     if (plan.followUp) {
         refresh();

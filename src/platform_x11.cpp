@@ -160,6 +160,21 @@ void findCopySubBuffer(Display* x) {
         glXGetProcAddress(reinterpret_cast<GLubyte const*>("glXCopySubBufferMESA")));
 }
 
+// Whether the window is w x h now. Another client may have resized it since
+// the toolkit last said: the driver then sized its buffers after the window,
+// and copying a w x h part of them would reach past their edges.
+bool sized(Display* x, GLXDrawable window, int w, int h) {
+    ::Window root = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    return XGetGeometry(x, window, &root, &wx, &wy, &width, &height, &border, &depth) != 0 &&
+           static_cast<int>(width) == w && static_cast<int>(height) == h;
+}
+
 } // namespace
 
 void Platform::whenDisplayLost(void (*end)(int status)) {
@@ -190,7 +205,8 @@ bool Platform::windowLost() {
 bool Platform::showFrame(int w, int h, bool settled) {
     Display* const x = glXGetCurrentDisplay();
     GLXDrawable const window = glXGetCurrentDrawable();
-    if (!settled || copySubBuffer == nullptr || x == nullptr || window == 0 || w <= 0 || h <= 0) {
+    if (!settled || copySubBuffer == nullptr || x == nullptr || window == 0 || w <= 0 || h <= 0 ||
+        !sized(x, window, w, h)) {
         glutSwapBuffers();
         return false;
     }

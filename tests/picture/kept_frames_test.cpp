@@ -5,7 +5,8 @@
 // buffer lost) are played through KeptFrames. A window is simulated as the
 // plan is carried out: the back buffer and each texture hold rectangles of
 // frames (which frame's pixels lie where), a frame drawn into the buffers of
-// the old size leaves them undefined, and a texture can fail to be made. At
+// the old size leaves them undefined, a texture can fail to be made, and a
+// frame can be swapped where it would have stayed in the back buffer. At
 // every frame shown at its size, the back buffer must hold the frame drawn in
 // full: wherever it holds another frame's pixels, nothing of what the
 // painter's recording of that frame and of this one differ in may show.
@@ -402,9 +403,11 @@ class Series {
                 return;
             }
         }
-        o.backHolds = facts.settled && facts.showKeepsBack;
-        if (o.backHolds != plan.keepsBack) {
-            problem = step + "the plan does not know whether the back buffer keeps the frame";
+        // Now and then the platform swaps although it would keep the back
+        // buffer (the window was resized meanwhile).
+        o.backHolds = facts.settled && facts.showKeepsBack && pick(0, 19) != 0;
+        if (o.backHolds && !plan.keepsBack) {
+            problem = step + "the plan does not know that the back buffer keeps the frame";
             return;
         }
         if (!o.backHolds) {
