@@ -78,8 +78,9 @@ void endIfWindowLost() {
 Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), layout(),
-      keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(), screenMode(),
-      drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), keptFrames(), pictures() {
+      keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(),
+      screenMode([this] { reshape(); }, [this] { refresh(); }), drawableWidth(INT_MAX),
+      drawableHeight(INT_MAX), oversize(false), keptFrames(), pictures() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -254,7 +255,7 @@ void Display::onDisplay() {
 // changed since a kept frame, the frame starts from that one and draws
 // again only there.
 void Display::drawFrame() {
-    screenMode.follow(*this);
+    screenMode.follow(fullscreen);
     followPhase();
     if (oversize || !Platform::contextReady()) {
         return;
@@ -397,7 +398,7 @@ void Display::keyboard(unsigned char key) {
         Platform::exit(0);
     }
     if (key == 'f' || key == 'F') {
-        screenMode.press(*this);
+        screenMode.press(fullscreen);
     }
     if (!player->isReady() && (key == 's' || key == 'S')) {
         player->loadShips();

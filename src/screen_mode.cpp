@@ -6,29 +6,33 @@
 #include <GL/freeglut.h>
 #endif
 
-#include "display.h"
+#include <utility>
+
 #include "platform.h"
 
-void ScreenMode::press(Display& d) {
+ScreenMode::ScreenMode(std::function<void()> w, std::function<void()> r)
+    : windowed(std::move(w)), refresh(std::move(r)) {}
+
+void ScreenMode::press(bool& fullscreen) {
     if (framesToCome > 0) {
         toggleWaiting = !toggleWaiting;
     } else {
-        toggle(d);
+        toggle(fullscreen);
     }
 }
 
-void ScreenMode::toggle(Display& d) {
-    windowedSizeDue = d.fullscreen;
-    if (d.fullscreen) {
-        d.reshape();
-        d.fullscreen = false;
+void ScreenMode::toggle(bool& fullscreen) {
+    windowedSizeDue = fullscreen;
+    if (fullscreen) {
+        windowed();
+        fullscreen = false;
     } else {
         // Without a window manager the toolkit fakes full screen by moving the
         // window by its own position: start from the corner so that the whole
         // screen is covered.
         glutPositionWindow(0, 0);
         glutFullScreen();
-        d.fullscreen = true;
+        fullscreen = true;
     }
     // The next frame comes after the toolkit has applied the change; when it
     // leaves full screen it sets the size once more on the following turn of
@@ -38,29 +42,29 @@ void ScreenMode::toggle(Display& d) {
 
 // A change is done by the second frame after it, or later where the platform
 // says it is still under way; an F that came meanwhile is taken up then.
-void ScreenMode::follow(Display& d) {
+void ScreenMode::follow(bool& fullscreen) {
     if (framesToCome == 0) {
         return;
     }
     --framesToCome;
     if (framesToCome > 0) {
-        d.refresh();
+        refresh();
     } else if (Platform::screenChanging()) {
         // The system is not done yet (the browser takes its own time): look
         // again at the next frame.
         framesToCome = 1;
-        d.refresh();
+        refresh();
     } else if (toggleWaiting) {
         toggleWaiting = false;
-        toggle(d);
-        d.refresh();
+        toggle(fullscreen);
+        refresh();
     } else if (windowedSizeDue) {
         // Out of full screen the toolkit has given the window back the size it
         // had before, which may be one the person chose: the windowed size is
         // the game's own. That is one more change to wait for.
         windowedSizeDue = false;
-        d.reshape();
+        windowed();
         framesToCome = 2;
-        d.refresh();
+        refresh();
     }
 }

@@ -1,7 +1,7 @@
 #ifndef BATTLESHIPS_SCREEN_MODE_H
 #define BATTLESHIPS_SCREEN_MODE_H
 
-class Display;
+#include <functional>
 
 // The steps of a change between full screen and the window. The toolkit
 // applies a change only after the events at hand, and two changes that
@@ -10,16 +10,23 @@ class Display;
 // screen the windowed size is set once more, as its own change.
 class ScreenMode {
   public:
+    // `windowed` gives the window its windowed size and place; `refresh`
+    // asks for a frame.
+    ScreenMode(std::function<void()> windowed, std::function<void()> refresh);
+
     // F: full screen on or off now, or once the change under way is done
-    // (a second F meanwhile cancels the first).
-    void press(Display& display);
+    // (a second F meanwhile cancels the first). `fullscreen` is the game's
+    // idea of the mode, which follows.
+    void press(bool& fullscreen);
     // At the start of each frame: takes up a change still under way.
-    void follow(Display& display);
+    void follow(bool& fullscreen);
 
   private:
     // Full screen on or off, and back to the windowed size and position.
-    void toggle(Display& display);
+    void toggle(bool& fullscreen);
 
+    std::function<void()> windowed;
+    std::function<void()> refresh;
     // Frames still to come before the toolkit has applied the last change;
     // 0 when none is under way.
     int framesToCome = 0;
