@@ -980,7 +980,21 @@ void Display::toggleScreen() {
         // window by its own position: start from the corner so that the whole
         // screen is covered.
         glutPositionWindow(0, 0);
-        glutFullScreen();
+        // A screen bigger than OpenGL can draw is covered as far as it can
+        // be, from the corner, by the game itself: the toolkit's full screen
+        // would be undrawable, and leaving it would then be lost. Where the
+        // toolkit's full screen has another size than the screen now has (it
+        // was resized since the start), its size is mended in the same turn.
+        Platform::Size const screen = Platform::screen();
+        int const fw = std::min(screen.width, drawableWidth);
+        int const fh = std::min(screen.height, drawableHeight);
+        bool const drawable = fw == screen.width && fh == screen.height;
+        if (drawable) {
+            glutFullScreen();
+        }
+        if (!drawable || !Platform::toolkitFullScreenFits()) {
+            glutReshapeWindow(fw, fh);
+        }
         fullscreen = true;
     }
     // The next frame comes after the toolkit has applied the change; when it
