@@ -79,8 +79,11 @@ Display::Display(Battleships* g)
     : game(nullptr), player(nullptr), field(nullptr), cursor(), rightButtonDown(false),
       fullscreen(false), direction(false), error(nullptr), layout(),
       keepPictures(Platform::keepsPictures()), framesFromKept(0), renderer(),
-      screenMode([this] { reshape(); }, [this] { refresh(); }), drawableWidth(INT_MAX),
-      drawableHeight(INT_MAX), oversize(false), keptFrames(), pictures() {
+      screenMode([this] { reshape(); }, [this] { refresh(); },
+                 [this] {
+                     return Platform::Size{drawableWidth, drawableHeight};
+                 }),
+      drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), keptFrames(), pictures() {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;

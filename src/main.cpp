@@ -18,9 +18,19 @@
 Battleships* g_game = nullptr;
 Display* g_display = nullptr;
 
+// The closing line. Every earlier line has been flushed, so it may go out on
+// its own.
+static char const CLOSING_LINE[] = "Exiting Battleship game...\n";
+
+// Writes the closing line if the console takes it at once, and leaves it out
+// if not (a full pipe that nobody reads): a program asked to end must end.
+static void writeClosingLine() {
+    Platform::writeAtOnce(STDOUT_FILENO, CLOSING_LINE, sizeof CLOSING_LINE - 1);
+}
+
 // Runs at process exit, whichever way it comes.
 static void afterExit() {
-    std::cout << "Exiting Battleship game..." << std::endl;
+    writeClosingLine();
     // Either may still be null when the process ends during start-up.
     delete g_game;
     delete g_display;
@@ -28,27 +38,34 @@ static void afterExit() {
 
 // Writes the closing line and ends the process at once with the status,
 // without the exit handlers. Only what is safe in a signal handler: the line
-// goes out with write (every earlier line has been flushed) and the process
-// ends with _exit; releasing the game is the system's part.
+// goes out with write, if it can without waiting, and the process ends with
+// _exit; releasing the game is the system's part.
 [[noreturn]] static void endAtOnce(int status) {
-    static char const line[] = "Exiting Battleship game...\n";
-    ssize_t const written = write(STDOUT_FILENO, line, sizeof line - 1);
-    static_cast<void>(written);
+    writeClosingLine();
     _exit(status);
 }
 
-// Asked to end by the session or the terminal (SIGTERM, SIGHUP): end as Q
-// does, with the closing line and status 0.
+// Asked to end by the session, the terminal or Ctrl-C (SIGTERM, SIGHUP,
+// SIGINT): end as Q does, with the closing line and status 0.
 extern "C" void onEndRequest(int) {
     endAtOnce(0);
 }
 
-// Ends on the session's or the terminal's request, and at once when the
-// system takes the display away.
+// Ends on the signal's request, unless the program was started with that
+// signal ignored (nohup, a shell's background job): then it stays ignored.
+static void endOnSignal(int signal) {
+    if (std::signal(signal, onEndRequest) == SIG_IGN) {
+        std::signal(signal, SIG_IGN);
+    }
+}
+
+// Ends on the session's, the terminal's or Ctrl-C's request, and at once when
+// the system takes the display away.
 static void endOnRequest() {
-    std::signal(SIGTERM, onEndRequest);
+    endOnSignal(SIGTERM);
+    endOnSignal(SIGINT);
 #if defined(SIGHUP)
-    std::signal(SIGHUP, onEndRequest);
+    endOnSignal(SIGHUP);
 #endif
     Platform::whenDisplayLost(endAtOnce);
 }
@@ -65,6 +82,8 @@ static void keepFreedMemory() {
 }
 
 int main(int, char** argv) {
+    // Before anything opens a file or a connection.
+    Platform::openStandardStreams();
     keepFreedMemory();
     std::cout << "Starting Battleship game..." << std::endl;
     srand(static_cast<unsigned>(time(nullptr)));

@@ -14,6 +14,18 @@ class Platform {
         int height;
     };
 
+    // First thing at start: where the system lets a program start with its
+    // standard input, output or error closed, each closed one is opened on
+    // the null device, so that the next file or connection opened never takes
+    // its number and the console lines never reach it.
+    static void openStandardStreams();
+    // Writes the text on the descriptor (1 standard output, 2 standard error)
+    // if that can be done without waiting: when the other end takes nothing
+    // now (a full pipe that nobody reads, a stopped terminal), the text is
+    // left out. For the last words of a program that must end whatever its
+    // console does. Safe in a signal handler.
+    static void writeAtOnce(int descriptor, char const* text, unsigned long length);
+
     // Before the toolkit starts: how it says that it cannot run.
     static void beforeWindow();
     // Once the window exists and is current. `windowedAgain` is called when
@@ -21,9 +33,12 @@ class Platform {
     // game's: in the browser when the page changes size or the browser itself
     // leaves full screen. It runs between events, never during one.
     static void afterWindow(void (*windowedAgain)());
-    // The size the windowed game is laid out from: the screen's, or in the
-    // browser the page's.
+    // The size the windowed game is laid out from: the screen's as it is now
+    // (it may have changed since the start), or in the browser the page's.
     static Size screen();
+    // False where the toolkit's full screen has another size than screen():
+    // on X the toolkit sizes it after the screen as it was when it started.
+    static bool toolkitFullScreenFits();
     // True where the windowed game fills that whole size (the browser's
     // page), false where it is a smaller window centred on the screen.
     static bool windowFillsScreen();

@@ -1,15 +1,22 @@
-// The desktop's side of the window, on Linux and Windows alike: freeglut's
-// fatal errors, the screen's size, the exit. The rest is in platform_x11.cpp
+// The desktop's side of the window, on Linux and Windows alike: the standard
+// streams, freeglut's fatal errors, the exit. The rest is in platform_x11.cpp
 // or platform_windows.cpp.
 
 #include "platform.h"
 
 #include <GL/freeglut.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -29,12 +36,44 @@ void onToolkitError(char const* format, va_list args) {
 
 } // namespace
 
-void Platform::beforeWindow() {
-    glutInitErrorFunc(onToolkitError);
+void Platform::openStandardStreams() {
+#if !defined(_WIN32)
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free number is this one: every lower one is open.
+            int const opened = open("/dev/null", O_RDWR);
+            if (opened != descriptor && opened >= 0) {
+                close(opened);
+            }
+        }
+    }
+#endif
 }
 
-Platform::Size Platform::screen() {
-    return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+void Platform::writeAtOnce(int descriptor, char const* text, unsigned long length) {
+#if defined(_WIN32)
+    int const written = _write(descriptor, text, static_cast<unsigned>(length));
+    static_cast<void>(written);
+#else
+    // Not waiting is a property of the open file, which the program may share
+    // with others (the terminal's shell): set for this one write only.
+    int const flags = fcntl(descriptor, F_GETFL);
+    if (flags == -1) {
+        return;
+    }
+    if ((flags & O_NONBLOCK) == 0) {
+        fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    }
+    ssize_t const written = write(descriptor, text, length);
+    static_cast<void>(written);
+    if ((flags & O_NONBLOCK) == 0) {
+        fcntl(descriptor, F_SETFL, flags);
+    }
+#endif
+}
+
+void Platform::beforeWindow() {
+    glutInitErrorFunc(onToolkitError);
 }
 
 bool Platform::keepsPictures() {

@@ -11,6 +11,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <iostream>
+
 // web/gl-context.js
 extern "C" {
 void bs_watchContext(void (*restored)());
@@ -84,6 +86,20 @@ void Platform::afterWindow(void (*onWindowedAgain)()) {
         }
         watch();
     });
+}
+
+// The page's console has no descriptors of its own to open.
+void Platform::openStandardStreams() {}
+
+// The page's console takes every line at once.
+void Platform::writeAtOnce(int descriptor, char const* text, unsigned long length) {
+    std::ostream& stream = descriptor == 2 ? std::cerr : std::cout;
+    stream.write(text, static_cast<std::streamsize>(length)).flush();
+}
+
+// The browser's full screen is the page's, which screen() measures.
+bool Platform::toolkitFullScreenFits() {
+    return true;
 }
 
 // The canvas's box on the page (the page, less the bar of buttons where the

@@ -1,4 +1,5 @@
-// Windows' own side of the window: whether a swap keeps the back buffer.
+// Windows' own side of the window: the screen's size, whether a swap keeps the
+// back buffer.
 
 #include "platform.h"
 
@@ -41,6 +42,15 @@ bool currentSwapCopies() {
 }
 
 } // namespace
+
+// The toolkit follows a change of the screen's size (WM_DISPLAYCHANGE).
+Platform::Size Platform::screen() {
+    return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+}
+
+bool Platform::toolkitFullScreenFits() {
+    return true;
+}
 
 void Platform::whenDisplayLost(void (*)(int)) {}
 

@@ -1,6 +1,6 @@
-// The window's side on X: its class name, the pointer events it selects,
-// noticing that another client destroyed it, and the end of the game when the
-// X server closes the connection.
+// The window's side on X: the screen's size, its class name, the pointer
+// events it selects, noticing that another client destroyed it, and the end of
+// the game when the X server closes the connection.
 
 #include "platform.h"
 
@@ -138,9 +138,14 @@ void watchForLostWindow(Display* x, Window window) {
 // asks it about an extension again, which makes Xlib complain about events
 // the server never named and libXext keep a record nobody frees.
 int onConnectionLost(Display* x) {
-    std::fprintf(stderr, "battleships: lost the connection to the X display %s\n",
-                 DisplayString(x));
-    std::fflush(stderr);
+    char line[512];
+    int const length =
+        std::snprintf(line, sizeof line, "battleships: lost the connection to the X display %s\n",
+                      DisplayString(x));
+    if (length > 0) {
+        std::size_t const whole = static_cast<std::size_t>(length);
+        Platform::writeAtOnce(2, line, whole < sizeof line ? whole : sizeof line - 1);
+    }
     if (endAtOnce != nullptr) {
         endAtOnce(LOST_CONNECTION_STATUS);
     }
@@ -160,22 +165,50 @@ void findCopySubBuffer(Display* x) {
         glXGetProcAddress(reinterpret_cast<GLubyte const*>("glXCopySubBufferMESA")));
 }
 
-// Whether the window is w x h now. Another client may have resized it since
-// the toolkit last said: the driver then sized its buffers after the window,
-// and copying a w x h part of them would reach past their edges.
-bool sized(Display* x, GLXDrawable window, int w, int h) {
-    ::Window root = 0;
-    int wx = 0;
-    int wy = 0;
+// A drawable's size as the X server has it now; false if it cannot say.
+bool serverSize(Display* x, Drawable d, Platform::Size& size) {
+    Window root = 0;
+    int at = 0;
     unsigned width = 0;
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    return XGetGeometry(x, window, &root, &wx, &wy, &width, &height, &border, &depth) != 0 &&
-           static_cast<int>(width) == w && static_cast<int>(height) == h;
+    if (!XGetGeometry(x, d, &root, &at, &at, &width, &height, &border, &depth) || width == 0 ||
+        height == 0) {
+        return false;
+    }
+    size = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
+// Whether the window is w x h now. Another client may have resized it since
+// the toolkit last said: the driver then sized its buffers after the window,
+// and copying a w x h part of them would reach past their edges.
+bool sized(Display* x, GLXDrawable window, int w, int h) {
+    Platform::Size size = {0, 0};
+    return serverSize(x, window, size) && size.width == w && size.height == h;
+}
+
+// The root window's size as the X server has it now. The toolkit's own figure
+// is the one it read when it started, and the screen may have been resized
+// since (RandR); Xlib's too, unless the program follows RandR's events.
+bool rootSize(Platform::Size& size) {
+    Display* const x = glXGetCurrentDisplay();
+    return x != nullptr && serverSize(x, RootWindow(x, DefaultScreen(x)), size);
 }
 
 } // namespace
+
+Platform::Size Platform::screen() {
+    Platform::Size size = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+    rootSize(size);
+    return size;
+}
+
+bool Platform::toolkitFullScreenFits() {
+    Platform::Size const now = screen();
+    return now.width == glutGet(GLUT_SCREEN_WIDTH) && now.height == glutGet(GLUT_SCREEN_HEIGHT);
+}
 
 void Platform::whenDisplayLost(void (*end)(int status)) {
     endAtOnce = end;

@@ -6,12 +6,14 @@
 #include <GL/freeglut.h>
 #endif
 
+#include <algorithm>
 #include <utility>
 
 #include "platform.h"
 
-ScreenMode::ScreenMode(std::function<void()> w, std::function<void()> r)
-    : windowed(std::move(w)), refresh(std::move(r)) {}
+ScreenMode::ScreenMode(std::function<void()> w, std::function<void()> r,
+                       std::function<Platform::Size()> d)
+    : windowed(std::move(w)), refresh(std::move(r)), drawable(std::move(d)) {}
 
 void ScreenMode::press(bool& fullscreen) {
     if (framesToCome > 0) {
@@ -31,7 +33,22 @@ void ScreenMode::toggle(bool& fullscreen) {
         // window by its own position: start from the corner so that the whole
         // screen is covered.
         glutPositionWindow(0, 0);
-        glutFullScreen();
+        // A screen bigger than OpenGL can draw is covered as far as it can
+        // be, from the corner, by the game itself: the toolkit's full screen
+        // would be undrawable, and leaving it would then be lost. Where the
+        // toolkit's full screen has another size than the screen now has (it
+        // was resized since the start), its size is mended in the same turn.
+        Platform::Size const screen = Platform::screen();
+        Platform::Size const limit = drawable();
+        int const fw = std::min(screen.width, limit.width);
+        int const fh = std::min(screen.height, limit.height);
+        bool const drawn = fw == screen.width && fh == screen.height;
+        if (drawn) {
+            glutFullScreen();
+        }
+        if (!drawn || !Platform::toolkitFullScreenFits()) {
+            glutReshapeWindow(fw, fh);
+        }
         fullscreen = true;
     }
     // The next frame comes after the toolkit has applied the change; when it

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform.h"
+
 // The steps of a change between full screen and the window. The toolkit
 // applies a change only after the events at hand, and two changes that
 // overlap would leave it out of step with the display's `fullscreen`: an F
@@ -11,8 +13,9 @@
 class ScreenMode {
   public:
     // `windowed` gives the window its windowed size and place; `refresh`
-    // asks for a frame.
-    ScreenMode(std::function<void()> windowed, std::function<void()> refresh);
+    // asks for a frame; `drawable` says the biggest window OpenGL can draw.
+    ScreenMode(std::function<void()> windowed, std::function<void()> refresh,
+               std::function<Platform::Size()> drawable);
 
     // F: full screen on or off now, or once the change under way is done
     // (a second F meanwhile cancels the first). `fullscreen` is the game's
@@ -27,6 +30,7 @@ class ScreenMode {
 
     std::function<void()> windowed;
     std::function<void()> refresh;
+    std::function<Platform::Size()> drawable;
     // Frames still to come before the toolkit has applied the last change;
     // 0 when none is under way.
     int framesToCome = 0;

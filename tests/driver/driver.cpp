@@ -6,11 +6,11 @@ namespace driver {
 
 StartedGame startGame(XScreen const& screen, std::vector<std::string> const& command,
                       GameProcess::Environment const& environment, std::string const& prefix,
-                      double seconds, bool console) {
+                      double seconds, bool console, GameProcess::Start const& start) {
     std::vector<WindowId> const before = screen.windowsNamed(TITLE);
     StartedGame started;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        started.process = std::make_unique<GameProcess>(command, environment, prefix);
+        started.process = std::make_unique<GameProcess>(command, environment, prefix, start);
         GameProcess& game = *started.process;
         started.window = 0;
         bool const shown = waitFor(seconds, [&] {

@@ -36,7 +36,8 @@ struct StartedGame {
 // saying so, and is started again, up to five times.
 StartedGame startGame(XScreen const& screen, std::vector<std::string> const& command,
                       GameProcess::Environment const& environment, std::string const& prefix,
-                      double seconds, bool console = true);
+                      double seconds, bool console = true,
+                      GameProcess::Start const& start = GameProcess::Start());
 
 } // namespace driver
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -86,7 +87,7 @@ bool waitFor(double seconds, std::function<bool()> const& condition) {
 }
 
 GameProcess::GameProcess(std::vector<std::string> const& command, Environment const& environment,
-                         std::string const& prefix)
+                         std::string const& prefix, Start const& start)
     : pid(-1), ended(false), exitCode(-1), signalNumber(0) {
     if (command.empty()) {
         throw std::invalid_argument("no program to start");
@@ -116,12 +117,31 @@ GameProcess::GameProcess(std::vector<std::string> const& command, Environment co
     }
     envp.push_back(nullptr);
 
+    int pipeEnds[2] = {-1, -1};
+    if (start.outputPipe) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        pipeOut = pipeEnds[0];
+        fcntl(pipeOut, F_SETFL, O_NONBLOCK);
+        // The smallest pipe the system makes, a page: quick to fill, short to show.
+        fcntl(pipeOut, F_SETPIPE_SZ, 4096);
+        // Opened anew, the pipe's end is a file of its own: not waiting there
+        // leaves the game's end as it is.
+        pipeFill = open(("/proc/self/fd/" + std::to_string(pipeEnds[1])).c_str(),
+                        O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (pipeFill < 0) {
+            throw std::runtime_error("cannot open the pipe's end again");
+        }
+    }
+
     pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
-        int const o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int const o = start.outputPipe ? pipeEnds[1]
+                                       : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int const e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int const in = open("/dev/null", O_RDONLY);
         if (o < 0 || e < 0 || in < 0) {
@@ -130,8 +150,20 @@ GameProcess::GameProcess(std::vector<std::string> const& command, Environment co
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
+        if (start.outputClosed) {
+            close(1);
+        }
+        if (start.errorsClosed) {
+            close(2);
+        }
+        for (int const s : start.ignoredSignals) {
+            signal(s, SIG_IGN);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
+    }
+    if (start.outputPipe) {
+        close(pipeEnds[1]);
     }
 }
 
@@ -144,10 +176,39 @@ GameProcess::~GameProcess() {
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
     }
+    for (int const end : {pipeOut, pipeFill}) {
+        if (end >= 0) {
+            close(end);
+        }
+    }
 }
 
 std::string GameProcess::out() const {
-    return readFile(outPath);
+    if (pipeOut < 0) {
+        return readFile(outPath);
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeOut, buffer, sizeof buffer)) > 0) {
+        piped.append(buffer, static_cast<std::size_t>(got));
+    }
+    return piped;
+}
+
+bool GameProcess::fillOutputPipe() {
+    if (pipeFill < 0) {
+        return false;
+    }
+    std::string const filling(4096, '#');
+    while (true) {
+        ssize_t const put = write(pipeFill, filling.data(), filling.size());
+        if (put < 0) {
+            return errno == EAGAIN;
+        }
+        if (put == 0) {
+            return false;
+        }
+    }
 }
 
 std::string GameProcess::err() const {

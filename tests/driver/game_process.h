@@ -18,6 +18,19 @@ void sleepMs(int ms);
 // up; whether it held.
 bool waitFor(double seconds, std::function<bool()> const& condition);
 
+// How the child starts beyond its command and environment, as a hostile
+// or unusual start would have it.
+struct GameStart {
+    // Standard output is a pipe that the test reads only when asked (out()
+    // and what reads it), and can fill (fillOutputPipe), instead of a file.
+    bool outputPipe = false;
+    // Standard output, or standard error, closed.
+    bool outputClosed = false;
+    bool errorsClosed = false;
+    // Signals the child starts with ignored, as nohup has SIGHUP.
+    std::vector<int> ignoredSignals;
+};
+
 // One run of the game program in a child process, its standard input
 // /dev/null, its standard output and error in files read back on demand. The
 // child is killed (SIGKILL) if it still runs when this object dies.
@@ -26,18 +39,28 @@ class GameProcess {
     // Changes to the inherited environment: a value sets the variable, nullopt removes it.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
+    // How the child starts beyond its command and environment (GameStart).
+    using Start = GameStart;
+
     // Starts the command (the program's path, then its arguments) with the
     // environment changed as given. The output goes to <prefix>.out and
     // <prefix>.err, which stay; without a prefix, to a temporary directory of
     // its own that goes with this object.
     explicit GameProcess(std::vector<std::string> const& command,
-                         Environment const& environment = {}, std::string const& prefix = "");
+                         Environment const& environment = {}, std::string const& prefix = "",
+                         Start const& start = Start());
     ~GameProcess();
     GameProcess(GameProcess const&) = delete;
     GameProcess& operator=(GameProcess const&) = delete;
 
     // Everything written to standard output, and to standard error, so far.
+    // With the output a pipe, reading it takes what the pipe holds out of it.
     std::string out() const;
+    // With the output a pipe: fills it to the brim from this side, as if the
+    // game had written what a reader that stopped reading left there, so that
+    // the game's next write would have to wait. Whether it is full; the
+    // filling shows in out() as that many bytes of "#".
+    bool fillOutputPipe();
     std::string err() const;
     // The complete lines written to standard output so far, without their line breaks.
     std::vector<std::string> lines() const;
@@ -77,7 +100,10 @@ class GameProcess {
     pid_t getPid() const { return pid; }
 
   private:
-    std::string directory; // the temporary directory, if the output is in one
+    std::string directory;     // the temporary directory, if the output is in one
+    int pipeOut = -1;          // with the output a pipe: its end read here
+    int pipeFill = -1;         // and an end of its own to fill it, which never waits
+    mutable std::string piped; // what has been read from the pipe so far
     std::string outPath;
     std::string errPath;
     pid_t pid;

@@ -129,9 +129,22 @@ std::string XScreen::problem() const {
     return "";
 }
 
+// As the X server has it now: Xlib's own figure stays the one at the
+// connection, whatever RandR has done since.
 Rect XScreen::rootSize() const {
     Screen const* s = DefaultScreenOfDisplay(display);
-    return Rect{0, 0, WidthOfScreen(s), HeightOfScreen(s)};
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, RootWindowOfScreen(s), &root, &x, &y, &width, &height, &border,
+                     &depth) == 0) {
+        return Rect{0, 0, WidthOfScreen(s), HeightOfScreen(s)};
+    }
+    return Rect{0, 0, static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::optional<std::string> XScreen::title(WindowId window) const {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -118,20 +119,23 @@ class GameWindowTest : public ::testing::Test {
         }
     }
 
-    // Starts the game and waits for its window and its first frame.
+    // Starts the game and waits for its window and its first frame. With its
+    // standard output closed, the game's lines are not waited for.
     void start(std::vector<std::string> const& args,
-               std::optional<std::string> const& fakeTime = std::nullopt) {
+               std::optional<std::string> const& fakeTime = std::nullopt,
+               GameProcess::Start const& how = GameProcess::Start()) {
         if (fakeTime) {
             ASSERT_TRUE(fileExists(BS_LIBFAKETIME))
                 << "libfaketime not found (scripts/install-deps test installs it)";
         }
         initialColumns = args.size() > 0 ? std::stoi(args[0]) : 14;
         initialRows = args.size() > 1 ? std::stoi(args[1]) : 14;
+        bool const console = !how.outputClosed;
         StartedGame started =
-            startGame(screen, gameCommand(args), gameEnvironmentAt(fakeTime), "", 40);
+            startGame(screen, gameCommand(args), gameEnvironmentAt(fakeTime), "", 40, console, how);
         game = std::move(started.process);
         window = started.window;
-        ASSERT_EQ(1, game->countLines("Rendering game..."))
+        ASSERT_EQ(console ? 1 : 0, game->countLines("Rendering game..."))
             << "the game did not reach its event loop: " << started.problem;
         ASSERT_NE(0u, window) << started.problem;
         screen.raiseAndFocus(window);
@@ -613,17 +617,102 @@ TEST_F(GameWindowTest, ClosingTheWindowExitsCleanly) {
     checkCleanExit();
 }
 
-// Asked to end by the session (SIGTERM) or the terminal (SIGHUP), while
-// idle or with the fleet being set, the game ends as Q ends it.
-TEST_F(GameWindowTest, TermAndHangUpSignalsEndLikeQ) {
-    for (int const signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+// Asked to end by the session (SIGTERM), the terminal (SIGHUP) or Ctrl-C in
+// it (SIGINT), while idle or with the fleet being set, the game ends as Q
+// ends it.
+TEST_F(GameWindowTest, TermHangUpAndInterruptSignalsEndLikeQ) {
+    for (int const signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
         start(SMALL_GAME);
         ASSERT_FALSE(HasFatalFailure());
         moveTo(Board::Own, 1, 1);
         ASSERT_EQ(0, kill(game->getPid(), signal));
         ASSERT_TRUE(game->waitForExit(30)) << "the game did not end on the signal";
         checkCleanExit();
+    }
+}
+
+// Started with SIGHUP, SIGINT and SIGTERM ignored (nohup, a shell's job in
+// the background), the game keeps them ignored: none of them ends it, and Q
+// still does, cleanly.
+TEST_F(GameWindowTest, SignalsIgnoredAtTheStartStayIgnored) {
+    GameProcess::Start how;
+    how.ignoredSignals = {SIGHUP, SIGINT, SIGTERM};
+    start(SMALL_GAME, std::nullopt, how);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int const signal : how.ignoredSignals) {
+        ASSERT_EQ(0, kill(game->getPid(), signal));
+    }
+    // A signal's handler would have ended the game well within this.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(game->running()) << "the game ended on an ignored signal: " << game->howEnded();
+    quitAndCheck();
+}
+
+// Its standard output a pipe whose reader has stopped reading, full to the
+// brim: Q, the window's closing and SIGTERM still end the game at once, with
+// status 0; the closing line, which the pipe cannot take, is left out rather
+// than waited for.
+TEST_F(GameWindowTest, AFullOutputPipeHoldsNoEndBack) {
+    struct Case {
+        char const* what;
+        std::function<void()> end;
+    };
+    Case const cases[] = {
+        {"Q", [this] { key(XK_q); }},
+        {"closing the window", [this] { ASSERT_TRUE(screen.requestClose(window)); }},
+        {"SIGTERM", [this] { ASSERT_EQ(0, kill(game->getPid(), SIGTERM)); }},
+    };
+    GameProcess::Start how;
+    how.outputPipe = true;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(SMALL_GAME, std::nullopt, how);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string const before = game->out();
+        ASSERT_TRUE(game->fillOutputPipe());
+        c.end();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(game->waitForExit(10)) << "the game waits for its full console";
+        EXPECT_EQ(0, game->exitSignal());
+        EXPECT_EQ(0, game->exitStatus());
+        EXPECT_FALSE(hasSanitizerReport(game->err())) << game->err();
+        // Nothing came after the filling: no closing line cut short either.
+        std::string const after = game->out().substr(before.size());
+        EXPECT_EQ(std::string::npos, after.find_first_not_of('#')) << after;
+    }
+}
+
+// Started with its standard output or its standard error closed, the game
+// keeps its X connection off that descriptor: when xkill closes the
+// connection, the game ends with status 1 as it does with both open, not by
+// SIGPIPE (status 141) from a line written into the dead connection, and the
+// stream that is open gets its lines.
+TEST_F(GameWindowTest, ClosedStandardStreamsStayClearOfTheXConnection) {
+    char const* display = std::getenv("DISPLAY");
+    ASSERT_NE(nullptr, display);
+    for (bool const outputClosed : {true, false}) {
+        SCOPED_TRACE(outputClosed ? "standard output closed" : "standard error closed");
+        GameProcess::Start how;
+        how.outputClosed = outputClosed;
+        how.errorsClosed = !outputClosed;
+        start(SMALL_GAME, std::nullopt, how);
+        ASSERT_FALSE(HasFatalFailure());
+        screen.kill(window);
+        screen.sync();
+        ASSERT_TRUE(game->waitForExit(30)) << "the game goes on without its X connection";
+        EXPECT_EQ(0, game->exitSignal()) << game->howEnded();
+        EXPECT_EQ(1, game->exitStatus()) << game->howEnded();
+        if (outputClosed) {
+            EXPECT_EQ(std::string("battleships: lost the connection to the X display ") + display +
+                          "\n",
+                      game->err());
+        } else {
+            std::vector<std::string> const lines = game->lines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(EXITING, lines.back());
+            EXPECT_EQ(1, game->countLines("Rendering game..."));
+        }
     }
 }
 
