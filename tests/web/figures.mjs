@@ -15,7 +15,7 @@ const W = 1599;
 const H = 899;
 // What a first visit downloads: the page, and what its service worker and the
 // browser's look at the manifest add (the 192 px icon).
-const FILES = ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm", "battleships.png",
+const FILES = ["index.html", "page.js", "controls.js", "access.js", "battleships.js", "battleships.wasm", "battleships.png",
                "manifest.webmanifest", "sw.js", "battleships-192.png"];
 const PRECOMPRESSED = new Set([".png"]);
 
