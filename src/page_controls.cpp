@@ -274,7 +274,10 @@ EMSCRIPTEN_KEEPALIVE int bs_squarePixel(int board, int x, int y) {
 
 EMSCRIPTEN_KEEPALIVE int bs_pointer() {
     Display const* d = display();
-    if (d == nullptr || d->cursor.x < 0 || d->cursor.y < 0) {
+    // The game's cursor counts where it is on the board played now (after S
+    // it may still be on the person's own until the mouse moves).
+    if (d == nullptr || d->cursor.x < 0 || d->cursor.y < 0 ||
+        d->field != (d->player->isReady() ? d->player->enemyField : d->player->ownField)) {
         return -1;
     }
     return packed(d->cursor);

@@ -62,7 +62,8 @@ int bs_vertical();
 // that square; -1 when no pixel of the window maps to it (squares of less
 // than a pixel on a big board, a board not shown).
 int bs_squarePixel(int board, int x, int y);
-// The square the game has under the mouse, packed as x * 65536 + y, or -1.
+// The square the game has under the mouse on the board played now, packed as
+// x * 65536 + y, or -1.
 int bs_pointer();
 // What happened in the game since the last call, one event a line, its
 // fields separated by tabs:

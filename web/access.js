@@ -44,6 +44,9 @@ var BattleshipsAccess = (function () {
     var WINDOW = 15;
     // Rows a Page Up or Page Down moves.
     var PAGE = 10;
+    // How far from a square too small for a pixel of its own the cursor
+    // looks for one that has one.
+    var NEAR = 4;
 
     var canvas = document.getElementById("canvas");
     var region = document.getElementById("access");
@@ -58,6 +61,8 @@ var BattleshipsAccess = (function () {
     // The keys were used last (else the mouse or a finger).
     var keysLast = false;
     var viewHeld = false;
+    // The board played when last mirrored.
+    var lastPlayed = OWN;
     // The kinds' names by length, and the squares' names, as the game gives them.
     var kindNames = {};
     var squareNames = {};
@@ -239,12 +244,21 @@ var BattleshipsAccess = (function () {
         }
         var p = phase();
         announceEvents(p);
+        pending = [];
         var s = size();
         cursors.forEach(function (c, board) {
             if (c !== null) {
                 cursors[board] = { x: clamp(c.x, 0, s.columns - 1), y: clamp(c.y, 0, s.rows - 1) };
             }
         });
+        // The board played changed under the keys (the fleet set, a new
+        // game): the game's pointer goes to its cursor at once.
+        var played = playedBoard(p);
+        if (played !== lastPlayed && keysLast && p !== STOPPED && boardOfTarget(document.activeElement) !== null) {
+            cursorOf(played);
+            pointerTo(played);
+        }
+        lastPlayed = played;
         var showEnemy = p === SHOOTING || p === DECIDED;
         mirror(OWN, p >= 0, p === PLACING);
         mirror(ENEMY, showEnemy, showEnemy);
@@ -254,6 +268,14 @@ var BattleshipsAccess = (function () {
     }
 
     // --- words
+
+    // What the keys just did, said after the game's events of the same key.
+    var pending = [];
+    function say(line) {
+        if (line !== "") {
+            pending.push(line);
+        }
+    }
 
     function announce(lines) {
         if (lines.length === 0) {
@@ -337,7 +359,7 @@ var BattleshipsAccess = (function () {
                 lines.push(f[1]);
             }
         });
-        announce(lines);
+        announce(lines.concat(pending));
     }
 
     // What the keys do in the phase, in a line.
@@ -364,7 +386,7 @@ var BattleshipsAccess = (function () {
     function pointerTo(board) {
         var c = cursors[board];
         var at = c !== null ? call("bs_squarePixel", [board, c.x, c.y]) : -1;
-        if (at < 0) {
+        if (!(at >= 0)) {
             return null;
         }
         var pixel = [Math.floor(at / 65536), at % 65536];
@@ -372,27 +394,58 @@ var BattleshipsAccess = (function () {
         return pixel;
     }
 
-    // The cursor's square on the board, taken from the mouse's if none yet.
+    // The cursor's square on the board: where the mouse is if it has none
+    // yet, else the board's first square (on the board played, the nearest
+    // that the pointer can be put on).
     function cursorOf(board) {
         if (cursors[board] === null) {
-            var at = board === playedBoard(phase()) ? call("bs_pointer") : -1;
-            cursors[board] = at >= 0 ? { x: Math.floor(at / 65536), y: at % 65536 } : { x: 0, y: 0 };
+            var played = board === playedBoard(phase());
+            var at = played ? call("bs_pointer") : -1;
+            var c = at >= 0 ? { x: Math.floor(at / 65536), y: at % 65536 } : { x: 0, y: 0 };
+            cursors[board] = (played && !(at >= 0) && nearestReachable(board, c)) || c;
         }
         return cursors[board];
     }
 
-    // Moves the cursor by (dx, dy) or to (toX, toY); on the board played, the
-    // game's pointer goes with it, skipping squares too small to have a pixel
-    // of their own (on a big board in a small window) in the move's direction.
-    function move(board, played, target, step) {
+    // Whether the game's pointer can be put on the square: on a big board in
+    // a small window some squares are narrower than a pixel and have none.
+    function reachable(board, square) {
+        return call("bs_squarePixel", [board, square.x, square.y]) >= 0;
+    }
+
+    // The square nearest the target that the pointer can be put on, a few
+    // squares around it at most; null when there is none.
+    function nearestReachable(board, t) {
+        var s = size();
+        for (var r = 0; r <= NEAR; ++r) {
+            for (var dy = -r; dy <= r; ++dy) {
+                for (var dx = -r; dx <= r; ++dx) {
+                    var q = { x: t.x + dx, y: t.y + dy };
+                    if ((Math.abs(dx) === r || Math.abs(dy) === r) && q.x >= 0 && q.y >= 0 && q.x < s.columns &&
+                        q.y < s.rows && reachable(board, q)) {
+                        return q;
+                    }
+                }
+            }
+        }
+        return null;
+    }
+
+    // Moves the cursor to the target square; on the board played, the game's
+    // pointer goes with it. Where the target has no pixel of its own: for a
+    // move of one square, the next square on by `step` that has one (none:
+    // the cursor stays); for a jump (Home, End, a page, a corner), the
+    // nearest square that has one.
+    function move(board, played, target, step, jump) {
         var s = size();
         var c = cursorOf(board);
         var t = { x: clamp(target.x, 0, s.columns - 1), y: clamp(target.y, 0, s.rows - 1) };
-        if (played) {
-            while (call("bs_squarePixel", [board, t.x, t.y]) < 0) {
+        if (played && jump) {
+            t = nearestReachable(board, t) || c;
+        } else if (played) {
+            while (!reachable(board, t)) {
                 var next = { x: t.x + step.x, y: t.y + step.y };
-                if ((step.x === 0 && step.y === 0) || next.x < 0 || next.y < 0 || next.x >= s.columns ||
-                    next.y >= s.rows) {
+                if (next.x < 0 || next.y < 0 || next.x >= s.columns || next.y >= s.rows) {
                     t = c;
                     break;
                 }
@@ -403,7 +456,7 @@ var BattleshipsAccess = (function () {
         if (played) {
             pointerTo(board);
             if (phase() === PLACING) {
-                announce([fitWords()]);
+                say(fitWords());
             }
         }
     }
@@ -417,28 +470,28 @@ var BattleshipsAccess = (function () {
         var ctrl = event.ctrlKey || event.metaKey;
         switch (event.key) {
         case "ArrowLeft":
-            move(board, played, { x: c.x - 1, y: c.y }, { x: -1, y: 0 });
+            move(board, played, { x: c.x - 1, y: c.y }, { x: -1, y: 0 }, false);
             return true;
         case "ArrowRight":
-            move(board, played, { x: c.x + 1, y: c.y }, { x: 1, y: 0 });
+            move(board, played, { x: c.x + 1, y: c.y }, { x: 1, y: 0 }, false);
             return true;
         case "ArrowUp":
-            move(board, played, { x: c.x, y: c.y - 1 }, { x: 0, y: -1 });
+            move(board, played, { x: c.x, y: c.y - 1 }, { x: 0, y: -1 }, false);
             return true;
         case "ArrowDown":
-            move(board, played, { x: c.x, y: c.y + 1 }, { x: 0, y: 1 });
+            move(board, played, { x: c.x, y: c.y + 1 }, { x: 0, y: 1 }, false);
             return true;
         case "Home":
-            move(board, played, { x: 0, y: ctrl ? 0 : c.y }, { x: 1, y: 0 });
+            move(board, played, { x: 0, y: ctrl ? 0 : c.y }, null, true);
             return true;
         case "End":
-            move(board, played, { x: s.columns - 1, y: ctrl ? s.rows - 1 : c.y }, { x: -1, y: 0 });
+            move(board, played, { x: s.columns - 1, y: ctrl ? s.rows - 1 : c.y }, null, true);
             return true;
         case "PageUp":
-            move(board, played, { x: c.x, y: c.y - PAGE }, { x: 0, y: 1 });
+            move(board, played, { x: c.x, y: c.y - PAGE }, null, true);
             return true;
         case "PageDown":
-            move(board, played, { x: c.x, y: c.y + PAGE }, { x: 0, y: -1 });
+            move(board, played, { x: c.x, y: c.y + PAGE }, null, true);
             return true;
         }
         if (event.ctrlKey || event.altKey || event.metaKey) {
@@ -463,7 +516,7 @@ var BattleshipsAccess = (function () {
                     call("bs_mouse", [RIGHT, DOWN, turnAt[0], turnAt[1]]);
                     call("bs_mouse", [RIGHT, UP, turnAt[0], turnAt[1]]);
                     if (phase() === PLACING) {
-                        announce([fitWords()]);
+                        say(fitWords());
                     }
                 }
             }
@@ -476,7 +529,7 @@ var BattleshipsAccess = (function () {
             return true;
         case "l":
         case "L":
-            announce(fleetWords());
+            fleetWords().forEach(say);
             return true;
         }
         return false;
@@ -569,14 +622,37 @@ var BattleshipsAccess = (function () {
     });
     // A press on the canvas gives it the keys' focus (the game's own handler
     // keeps the browser from doing so).
+    var focusByMouse = false;
     canvas.addEventListener("mousedown", function () {
         if (document.activeElement !== canvas) {
+            focusByMouse = true;
             canvas.focus({ preventScroll: true });
+            focusByMouse = false;
         }
     });
-    // The grid's focus shows on the canvas, where the board is seen.
-    region.addEventListener("focusin", function () {
+    // Reached by the keys (Tab), the canvas shows its cursor at once.
+    canvas.addEventListener("focus", function () {
+        var p = phase();
+        if (!focusByMouse && p >= 0 && p !== STOPPED) {
+            var board = playedBoard(p);
+            cursorOf(board);
+            pointerTo(board);
+            showKeysUsed(true);
+            if (p === PLACING) {
+                say(fitWords());
+            }
+            sync();
+        }
+    });
+    // The grid's focus shows on the canvas, where the board is seen; on the
+    // board played the game's pointer is on its cursor.
+    region.addEventListener("focusin", function (event) {
         canvas.classList.add("access-grid-focus");
+        var board = boardOfTarget(event.target);
+        if (board !== null && board === playedBoard(phase())) {
+            cursorOf(board);
+            pointerTo(board);
+        }
     });
     region.addEventListener("focusout", function () {
         canvas.classList.remove("access-grid-focus");
@@ -591,7 +667,8 @@ var BattleshipsAccess = (function () {
     });
 
     listsButton.addEventListener("click", function () {
-        announce(fleetWords());
+        fleetWords().forEach(say);
+        sync();
     });
 
     // The page's own buttons say which key they are.
