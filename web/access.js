@@ -156,7 +156,7 @@ var BattleshipsAccess = (function () {
 
     // --- the accessible boards
 
-    // The first of `count` rows (or columns) in the page, of `total`, around `at`.
+    // The first of the rows (or columns) in the page, of `total`, around `at`.
     function windowStart(at, total) {
         if (total <= WHOLE) {
             return 0;
