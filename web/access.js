@@ -175,10 +175,15 @@ var BattleshipsAccess = (function () {
     // One board's grid as the game has it now, around its cursor.
     function mirror(board, shown, played) {
         var grid = grids[board];
-        grid.hidden = !shown;
         if (!shown) {
+            // The keys go on on the canvas when their grid goes.
+            if (!grid.hidden && grid.contains(document.activeElement)) {
+                canvas.focus({ preventScroll: true });
+            }
+            grid.hidden = true;
             return;
         }
+        grid.hidden = false;
         var s = size();
         var c = cursors[board] || { x: 0, y: 0 };
         var columns = Math.min(s.columns, s.columns <= WHOLE ? s.columns : WINDOW);
@@ -237,11 +242,21 @@ var BattleshipsAccess = (function () {
     }
 
     // Both grids, the help and the events: after anything that may have
-    // changed the game.
+    // changed the game. (Focus moved meanwhile comes back here: once is enough.)
+    var syncing = false;
     function sync() {
-        if (!running) {
+        if (!running || syncing) {
             return;
         }
+        syncing = true;
+        try {
+            mirrorAll();
+        } finally {
+            syncing = false;
+        }
+    }
+
+    function mirrorAll() {
         var p = phase();
         announceEvents(p);
         pending = [];
@@ -254,15 +269,24 @@ var BattleshipsAccess = (function () {
         // The board played changed under the keys (the fleet set, a new
         // game): the game's pointer goes to its cursor at once.
         var played = playedBoard(p);
-        if (played !== lastPlayed && keysLast && p !== STOPPED && boardOfTarget(document.activeElement) !== null) {
-            cursorOf(played);
-            pointerTo(played);
+        var focusMoves = false;
+        if (played !== lastPlayed && p !== STOPPED && boardOfTarget(document.activeElement) !== null) {
+            // The keys were on the board played before: on to the new one.
+            focusMoves = grids[lastPlayed].contains(document.activeElement);
+            if (keysLast) {
+                cursorOf(played);
+                pointerTo(played);
+            }
         }
         lastPlayed = played;
         var showEnemy = p === SHOOTING || p === DECIDED;
         mirror(OWN, p >= 0, p === PLACING);
         mirror(ENEMY, showEnemy, showEnemy);
         changed = false;
+        var cell = grids[played].querySelector("[tabindex='0']");
+        if (focusMoves && !grids[played].hidden && cell !== null) {
+            cell.focus({ preventScroll: true });
+        }
         help.textContent = keyHelp(p);
         listsButton.hidden = p < 0 || p === STOPPED;
     }
@@ -638,7 +662,9 @@ var BattleshipsAccess = (function () {
             cursorOf(board);
             pointerTo(board);
             showKeysUsed(true);
-            if (p === PLACING) {
+            // (Sent here from a grid that went while the page was mirrored,
+            // the game's events say what came.)
+            if (p === PLACING && !syncing) {
                 say(fitWords());
             }
             sync();

@@ -281,8 +281,13 @@ describe("the keyboard and the screen reader", () => {
         // 6 x 6, one destroyer each, Hard: firing only where the computer has no ship loses.
         const page = await site.page("?6,6,0,0,0,1,1");
         await page.evaluate("Module._bs_newGame(3), true");
-        await press(page, "Tab", "s");
+        // Played on the grids themselves: the own board's grid has the keys
+        // while placing, the computer's once the fleet is set.
+        await press(page, "Tab", "Tab");
+        assert.equal(await page.evaluate("document.activeElement.parentNode.parentNode.id"), "access-own");
+        await press(page, "s");
         assert.deepEqual(await live(page), ["Your fleet is set. Fire at the computer's board."]);
+        assert.equal(await page.evaluate("document.activeElement.parentNode.parentNode.id"), "access-enemy");
         let lost = false;
         for (let y = 0; y < 6 && !lost; ++y) {
             for (let i = 0; i < 6 && !lost; ++i) {
@@ -320,6 +325,11 @@ describe("the keyboard and the screen reader", () => {
         // The own board: the destroyer sunk.
         await assertGrid(page, 0, 6, 6);
         assert.equal(Object.values(t.grids["Your board"].cells).filter((d) => d === "destroyer, sunk").length, 2);
+        // A new game takes the computer's board away: the keys go on on the
+        // board played now, the own.
+        await press(page, "n");
+        assert.equal(await page.evaluate("document.activeElement.parentNode.parentNode.id"), "access-own");
+        assert.equal(await page.evaluate("document.activeElement.getAttribute('aria-label')"), "A1");
         assert.deepEqual(page.errors, []);
         await page.close();
     });
