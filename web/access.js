@@ -67,7 +67,7 @@ var BattleshipsAccess = (function () {
     var kindNames = {};
     var squareNames = {};
     var decoder = new TextDecoder();
-    // Each grid's first row and column in the page and the game's phase when
+    // Each grid's first column and row in the page and the board's size when
     // it was last mirrored, and whether the game has changed since.
     var mirrored = [null, null];
     var changed = true;
@@ -101,6 +101,7 @@ var BattleshipsAccess = (function () {
         return decoder.decode(HEAPU8.subarray(at, end));
     }
 
+    // The phase of the game (src/page_controls.h), -1 before it runs.
     function phase() {
         return running ? call("bs_phase") : -1;
     }
@@ -110,10 +111,12 @@ var BattleshipsAccess = (function () {
         return p === PLACING ? OWN : ENEMY;
     }
 
+    // The boards' columns and rows.
     function size() {
         return { columns: call("bs_columns") || 0, rows: call("bs_rows") || 0 };
     }
 
+    // A square's name as the board labels it ("C5").
     function squareName(x, y) {
         var key = y * 65536 + x;
         if (!(key in squareNames)) {
@@ -122,6 +125,7 @@ var BattleshipsAccess = (function () {
         return squareNames[key];
     }
 
+    // The kind of the ship of that length standing on the square.
     function kindName(board, x, y, length) {
         if (!(length in kindNames)) {
             kindNames[length] = text("bs_shipName", [board, x, y]);
@@ -150,6 +154,7 @@ var BattleshipsAccess = (function () {
         return length > 0 ? "not fired at, " + kind : "not fired at";
     }
 
+    // v, or the nearer end of [low, high].
     function clamp(v, low, high) {
         return Math.max(low, Math.min(high, v));
     }
@@ -301,6 +306,7 @@ var BattleshipsAccess = (function () {
         }
     }
 
+    // Says the lines in the live region, in place of what it said last.
     function announce(lines) {
         if (lines.length === 0) {
             return;
@@ -316,6 +322,7 @@ var BattleshipsAccess = (function () {
         });
     }
 
+    // The words with a capital first letter.
     function capitalised(words) {
         return words.charAt(0).toUpperCase() + words.substring(1);
     }
@@ -337,6 +344,7 @@ var BattleshipsAccess = (function () {
                (call("bs_fits", [c.x, c.y]) ? ": fits" : ": does not fit");
     }
 
+    // The fleet lists as the frame heads them.
     function fleetWords() {
         var p = phase();
         var lines = [(p === PLACING ? "Ships to set: " : "Remaining ships: ") + text("bs_fleet", [0])];
@@ -346,6 +354,7 @@ var BattleshipsAccess = (function () {
         return lines;
     }
 
+    // A shot's outcome in words, from its event's fields.
     function outcome(fields) {
         if (fields[4] === "1") {
             return "miss";
@@ -586,6 +595,8 @@ var BattleshipsAccess = (function () {
         return null;
     }
 
+    // The keys (true) or the mouse were used last: the canvas's focus ring
+    // and the bar's help line follow.
     function showKeysUsed(used) {
         keysLast = used;
         canvas.classList.toggle("access-keys", used);
