@@ -712,7 +712,6 @@ var BattleshipsAccess = (function () {
     Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
         button.setAttribute("aria-keyshortcuts", button.getAttribute("data-key").toUpperCase());
     });
-    canvas.tabIndex = 0;
 
     Module.postRun = [].concat(Module.postRun || [], [function () {
         running = true;
