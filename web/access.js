@@ -713,12 +713,18 @@ var BattleshipsAccess = (function () {
         button.setAttribute("aria-keyshortcuts", button.getAttribute("data-key").toUpperCase());
     });
 
-    Module.postRun = [].concat(Module.postRun || [], [function () {
+    // The program runs: the page follows it from here on.
+    function start() {
         running = true;
         text("bs_events"); // the game as it starts is no event
         sync();
         announce(["Set your ships! Next: " + nextShip() + "."]);
-    }]);
+    }
+    if (Module.calledRun) {
+        start();
+    } else {
+        Module.postRun = [].concat(Module.postRun || [], [start]);
+    }
     var pageExit = Module.onExit;
     Module.onExit = function (status) {
         running = false;
