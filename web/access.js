@@ -556,7 +556,9 @@ var BattleshipsAccess = (function () {
             return true;
         case "v":
         case "V":
-            if (!viewHeld && !event.repeat) {
+            // While the fleet is set there is no view, and letting the right
+            // button go would turn the ship.
+            if (!viewHeld && !event.repeat && p !== PLACING) {
                 holdView(true);
             }
             return true;

@@ -178,6 +178,9 @@ describe("the keyboard and the screen reader", () => {
         assert.equal(await page.evaluate("Module._bs_vertical()"), 1);
         await press(page, "ArrowDown", "ArrowDown", "ArrowDown");
         assert.deepEqual(await live(page), ["Aircraft carrier down from A4: does not fit"]);
+        // V has no view to show while placing, and does not turn the ship.
+        await press(page, "v");
+        assert.equal(await page.evaluate("Module._bs_vertical()"), 1);
         await press(page, "ArrowUp", "ArrowUp", "ArrowUp", "Enter");
         assert.deepEqual(await live(page), ["Aircraft carrier set at A1, down. Next: destroyer, 2 squares."]);
         for (let y = 0; y < 5; ++y) {
