@@ -686,8 +686,8 @@ var BattleshipsAccess = (function () {
     // The grid's focus shows on the canvas, where the board is seen; on the
     // board played the game's pointer is on its cursor.
     region.addEventListener("focusin", function (event) {
-        canvas.classList.add("access-grid-focus");
         var board = boardOfTarget(event.target);
+        canvas.classList.toggle("access-grid-focus", board !== null);
         if (board !== null && board === playedBoard(phase())) {
             cursorOf(board);
             pointerTo(board);
@@ -731,6 +731,7 @@ var BattleshipsAccess = (function () {
     Module.onExit = function (status) {
         running = false;
         region.hidden = true;
+        listsButton.hidden = true;
         if (pageExit) {
             pageExit(status);
         }
