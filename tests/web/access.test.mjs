@@ -405,6 +405,28 @@ describe("the keyboard and the screen reader", () => {
         await page.close();
     });
 
+    it("plays the stacked boards of a phone by keys, and the bar's help line says the keys", async () => {
+        const page = await site.browser.newPage({ width: 375, height: 667 });
+        await page.goto(site.base);
+        await page.waitForLine("Rendering game...");
+        await page.evaluate("Module._bs_newGame(11), true");
+        assert.equal(await page.evaluate("Module._bs_layout(), bsLayout.stacked"), true);
+        assert.match(await page.evaluate("document.getElementById('help').textContent"), /^Click your board/);
+        await press(page, "Tab", "ArrowRight", "ArrowDown", "ArrowDown", "Enter");
+        assert.deepEqual(await square(page, 0, 1, 2), { state: 0, length: 5, sunk: false });
+        assert.match(await page.evaluate("document.getElementById('help').textContent"),
+                     /^Arrow keys move the cursor on your board; Enter or Space sets the next ship there; R turns it;/);
+        await press(page, "s", "End", "ArrowDown");
+        assert.deepEqual(await pointer(page), [13, 1], "on the computer's board, now on top");
+        await press(page, "Enter");
+        assert.notEqual((await square(page, 1, 13, 1)).state, 0);
+        assert.match((await live(page))[0], /^N2: (miss|hit)/);
+        assert.match(await page.evaluate("document.getElementById('help').textContent"),
+                     /^Arrow keys move the cursor on the computer's board; Enter or Space fires there;/);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     it("keeps only the rows and columns near the cursor in the tree on a board of a million squares", async () => {
         const page = await site.page("?1000,1000,17,25,33,25,1");
         await press(page, "Tab", "s");
