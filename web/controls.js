@@ -91,6 +91,11 @@
         });
         var words = touchWords ? HELP.touch : HELP.mouse;
         help.textContent = phase === STOPPED ? STOPPED_HELP : phase >= 0 ? words[phase] : "";
+        // After the keys, the keys' words (access.js).
+        if (phase >= 0 && phase !== STOPPED && typeof BattleshipsAccess === "object" &&
+            BattleshipsAccess.usingKeys()) {
+            help.textContent = BattleshipsAccess.keyHelp(phase);
+        }
     }
 
     // The window pixel of the canvas under a point of the page: the canvas's
@@ -280,6 +285,8 @@
         running = true;
         update();
     }]);
+    // The keys' help line follows the keys too (access.js).
+    window.BattleshipsControls = { update: update };
     var pageExit = Module.onExit;
     Module.onExit = function (status) {
         running = false;

@@ -11,7 +11,7 @@
 var CACHE = "battleships-@VERSION@";
 // What the page needs to start; the app's big icons are the browser's own
 // business (it keeps them when it installs the app).
-var FILES = ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm", "battleships.png",
+var FILES = ["index.html", "page.js", "controls.js", "access.js", "battleships.js", "battleships.wasm", "battleships.png",
              "manifest.webmanifest"];
 
 self.addEventListener("install", function (event) {

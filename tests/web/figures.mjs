@@ -15,7 +15,7 @@ const W = 1599;
 const H = 899;
 // What a first visit downloads: the page, and what its service worker and the
 // browser's look at the manifest add (the 192 px icon).
-const FILES = ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm", "battleships.png",
+const FILES = ["index.html", "page.js", "controls.js", "access.js", "battleships.js", "battleships.wasm", "battleships.png",
                "manifest.webmanifest", "sw.js", "battleships-192.png"];
 const PRECOMPRESSED = new Set([".png"]);
 
@@ -117,6 +117,47 @@ for (const side of [14, 100]) {
 }
 await site.close();
 
+// The boards mirrored for the screen reader (access.js): after each input the
+// page reads the squares in its grids again (every square of the window of
+// rows around the cursor, forced) and the game's events; against a frame
+// drawn in full, mid-game after S and a row of shots.
+site = await open(TEST_DIR, W, H);
+const mirrored = [];
+for (const query of ["?14,14", "?1000,1000,17,25,33,25,1"]) {
+    const page = await site.page(query);
+    const side = Number(/\?(\d+)/.exec(query)[1]);
+    await page.key("s");
+    await page.frame();
+    await page.evaluate("Module._bs_keepPictures(0), document.getElementById('canvas').focus(), true");
+    for (let k = 0; k < 10; ++k) {
+        await page.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "ArrowRight", code: "ArrowRight",
+                                                    windowsVirtualKeyCode: 39, nativeVirtualKeyCode: 39 });
+        await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", text: "\r",
+                                                    windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13 });
+    }
+    await page.frame();
+    const frame = [];
+    const sync = [];
+    for (let r = 0; r < 7; ++r) {
+        frame.push(await page.evaluate("Module._bs_frameMilliseconds(3)"));
+        sync.push(await page.evaluate(`(() => {
+            const start = performance.now();
+            for (let i = 0; i < 20; ++i) {
+                BattleshipsAccess.sync();
+            }
+            return (performance.now() - start) / 20;
+        })()`));
+    }
+    const cells = await page.evaluate("document.querySelectorAll('#access [role=gridcell]').length");
+    const m = { side, frame: median(frame), sync: median(sync), cells };
+    m.ratio = (m.frame + m.sync) / m.frame;
+    mirrored.push(m);
+    console.log(`${side}x${side} mirrored (${cells} squares in the page): a frame ${m.frame.toFixed(2)} ms, ` +
+                `the mirror ${m.sync.toFixed(3)} ms, frame and mirror / frame ${m.ratio.toFixed(3)}`);
+    await page.close();
+}
+await site.close();
+
 // The phone layout: a square of each board at 375 x 667 CSS pixels, placing
 // and shooting, at device pixel ratios 1 and 2, in CSS pixels.
 site = await open(TEST_DIR, 375, 667);
@@ -139,4 +180,4 @@ for (const ratio of [1, 2]) {
     await page.close();
 }
 await site.close();
-console.log(JSON.stringify({ sizes, total, totalBr, firsts, frames, phone }));
+console.log(JSON.stringify({ sizes, total, totalBr, firsts, frames, mirrored, phone }));

@@ -186,19 +186,19 @@ describe("the page", () => {
 describe("the static files", () => {
     it("are the page, its script and WebAssembly, the icons, the manifest, the service worker, a README, freeglut's licence and their zip", () => {
         assert.deepEqual(readdirSync(WEB_DIR).sort(),
-                         ["LICENSE-freeglut.txt", "README.txt", "battleships-192.png", "battleships-512.png",
-                          "battleships-web.zip", "battleships.js", "battleships.png", "battleships.wasm",
-                          "controls.js", "index.html", "manifest.webmanifest", "page.js", "sw.js"]);
+                         ["LICENSE-freeglut.txt", "README.txt", "access.js", "battleships-192.png",
+                          "battleships-512.png", "battleships-web.zip", "battleships.js", "battleships.png",
+                          "battleships.wasm", "controls.js", "index.html", "manifest.webmanifest", "page.js", "sw.js"]);
         assert.match(readFileSync(join(WEB_DIR, "LICENSE-freeglut.txt"), "utf8"), /Pawel W. Olszta/);
     });
 
     it("load nothing from elsewhere, and download in at most 400 KB gzipped", () => {
         let total = 0;
-        for (const name of ["index.html", "page.js", "controls.js", "battleships.js", "battleships.wasm",
+        for (const name of ["index.html", "page.js", "controls.js", "access.js", "battleships.js", "battleships.wasm",
                             "battleships.png"]) {
             const body = readFileSync(join(WEB_DIR, name));
             total += gzipSync(body, { level: 9 }).length;
-            if (name.endsWith(".html") || name === "page.js" || name === "controls.js") {
+            if (name.endsWith(".html") || name === "page.js" || name === "controls.js" || name === "access.js") {
                 assert.doesNotMatch(body.toString(), /https?:\/\//, `${name} names no other site`);
             }
         }
