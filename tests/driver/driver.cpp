@@ -40,4 +40,16 @@ StartedGame startGame(XScreen const& screen, std::vector<std::string> const& com
     return started;
 }
 
+int readOptions(int argc, char** argv, std::map<std::string, std::string*> const& options) {
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        auto const option = options.find(argv[i]);
+        if (option == options.end()) {
+            break;
+        }
+        *option->second = argv[i + 1];
+    }
+    return i;
+}
+
 } // namespace driver

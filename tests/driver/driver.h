@@ -8,6 +8,7 @@
 // the game lays them out. Used by the end-to-end tests, the event storm, the
 // memory session, the hostile command lines and the session under wine.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ StartedGame startGame(XScreen const& screen, std::vector<std::string> const& com
                       GameProcess::Environment const& environment, std::string const& prefix,
                       double seconds, bool console = true,
                       GameProcess::Start const& start = GameProcess::Start());
+
+// Reads the options "--NAME VALUE" at the front of a program's arguments into
+// the strings given for their names; the first argument that is not one of
+// them, or has no value after it, ends them. Gives the index of that argument.
+int readOptions(int argc, char** argv, std::map<std::string, std::string*> const& options);
 
 } // namespace driver
 

@@ -497,15 +497,27 @@ TEST(Ownership, SunkShipCopiesLiveAsLongAsTheirBoards) {
         std::vector<std::pair<Coord, bool>> const personFleet = {{Coord(0, 5), false},
                                                                  {Coord(3, 0), false}};
 
+        // The computer's shots that sink the person's fleet.
+        std::vector<Coord> const sinkPerson = {Coord(0, 5), Coord(1, 5), Coord(3, 0), Coord(4, 0)};
+
+        // Places both fleets, plays the person's shots against the computer's and
+        // gives the winner.
+        auto const play = [&](std::vector<Coord> const& computerShots,
+                              std::vector<Coord> const& personShots) {
+            placeFleet(*game.player1, computerFleet);
+            placeFleet(*game.player0, personFleet);
+            scripted(game)->script = computerShots;
+            bool result = false;
+            for (Coord const c : personShots) {
+                turn(game, c, result);
+            }
+            return game.winner;
+        };
+
         // The person sinks both: two copies on its picture, then its fleet is shown.
-        placeFleet(*game.player1, computerFleet);
-        placeFleet(*game.player0, personFleet);
-        scripted(game)->script = {Coord(2, 2), Coord(2, 3), Coord(3, 3), Coord(4, 2)};
-        bool result = false;
-        for (Coord const c : {Coord(0, 0), Coord(1, 0), Coord(5, 4), Coord(5, 5)}) {
-            turn(game, c, result);
-        }
-        ASSERT_EQ(game.winner, game.player0);
+        ASSERT_EQ(play({Coord(2, 2), Coord(2, 3), Coord(3, 3), Coord(4, 2)},
+                       {Coord(0, 0), Coord(1, 0), Coord(5, 4), Coord(5, 5)}),
+                  game.player0);
         EXPECT_EQ(CountedDestroyer::live, 9);
 
         // A new game releases the copies and nothing else.
@@ -514,13 +526,8 @@ TEST(Ownership, SunkShipCopiesLiveAsLongAsTheirBoards) {
 
         // The computer wins after the person sank one: three copies in all, the
         // computer's unsunk ship shown on the person's picture as itself.
-        placeFleet(*game.player1, computerFleet);
-        placeFleet(*game.player0, personFleet);
-        scripted(game)->script = {Coord(0, 5), Coord(1, 5), Coord(3, 0), Coord(4, 0)};
-        for (Coord const c : {Coord(0, 0), Coord(1, 0), Coord(2, 2), Coord(3, 3)}) {
-            turn(game, c, result);
-        }
-        ASSERT_EQ(game.winner, game.player1);
+        ASSERT_EQ(play(sinkPerson, {Coord(0, 0), Coord(1, 0), Coord(2, 2), Coord(3, 3)}),
+                  game.player1);
         EXPECT_EQ(CountedDestroyer::live, 10);
         EXPECT_EQ(game.player0->enemyField->getShip(5, 4), game.player1->getShips()[1]);
 
@@ -532,13 +539,8 @@ TEST(Ownership, SunkShipCopiesLiveAsLongAsTheirBoards) {
 
         // A game decided while its winner's ships stand on the loser's picture is
         // released at exit without touching those ships twice.
-        placeFleet(*game.player1, computerFleet);
-        placeFleet(*game.player0, personFleet);
-        scripted(game)->script = {Coord(0, 5), Coord(1, 5), Coord(3, 0), Coord(4, 0)};
-        for (Coord const c : {Coord(2, 2), Coord(3, 3), Coord(2, 3), Coord(3, 4)}) {
-            turn(game, c, result);
-        }
-        ASSERT_EQ(game.winner, game.player1);
+        ASSERT_EQ(play(sinkPerson, {Coord(2, 2), Coord(3, 3), Coord(2, 3), Coord(3, 4)}),
+                  game.player1);
         EXPECT_EQ(CountedDestroyer::live, 9);
         EXPECT_EQ(game.player0->enemyField->getShip(1, 0), game.player1->getShips()[0]);
         EXPECT_EQ(game.player0->enemyField->getShip(5, 5), game.player1->getShips()[1]);

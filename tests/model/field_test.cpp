@@ -137,13 +137,24 @@ INSTANTIATE_TEST_SUITE_P(Boards, PlacementCount,
 TEST(FieldPlacement, BattleshipAtTheEdgeOfTenByTen) {
     Field const field(Coord(10, 10));
     Battleship b;
-    EXPECT_TRUE(field.isShipSetable(&b, Coord(6, 0), false));
-    EXPECT_FALSE(field.isShipSetable(&b, Coord(7, 0), false));
-    EXPECT_TRUE(field.isShipSetable(&b, Coord(0, 6), true));
-    EXPECT_FALSE(field.isShipSetable(&b, Coord(0, 7), true));
-    // The orientation matters: (6, 9) fits only lying down.
-    EXPECT_TRUE(field.isShipSetable(&b, Coord(6, 9), false));
-    EXPECT_FALSE(field.isShipSetable(&b, Coord(6, 9), true));
+    struct Case {
+        Coord at;
+        bool vertical;
+        bool fits;
+    };
+    Case const cases[] = {
+        {Coord(6, 0), false, true},
+        {Coord(7, 0), false, false},
+        {Coord(0, 6), true, true},
+        {Coord(0, 7), true, false},
+        // The orientation matters: (6, 9) fits only lying down.
+        {Coord(6, 9), false, true},
+        {Coord(6, 9), true, false},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(field.isShipSetable(&b, c.at, c.vertical), c.fits)
+            << c.at << (c.vertical ? " standing" : " lying");
+    }
 }
 
 TEST(FieldPlacement, AroundADestroyerAtTwoTwo) {

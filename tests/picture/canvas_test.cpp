@@ -151,10 +151,10 @@ std::ostream& operator<<(std::ostream& out, Where const& w) {
 
 struct Case {
     char const* name;
-    int width, height;
-    float originX, originY;
     std::vector<Piece> pieces;
     std::vector<Where> expected; // one per piece
+    int width = 100, height = 100;
+    float originX = 0, originY = 0;
 };
 
 Where const FILL0 = {0, Canvas::FILL};
@@ -173,10 +173,6 @@ std::vector<Case> const CASES = {
     // comes after fills anyway; the second fill ([14, 26]) touches the line's
     // cells and must follow it: layer 1. The far line touches neither.
     {"fill, line over it, fill over the line, a line away",
-     100,
-     100,
-     0,
-     0,
      {fill(10, 10, 30, 30), line(20, 0, 20, 40), fill(15, 15, 25, 25), line(60, 60, 90, 60)},
      {FILL0, LINE0, FILL1, LINE0}},
     // "Hi" at (5.5, 20.5): its glyphs' lower-left corner at window row 75 from
@@ -184,10 +180,6 @@ std::vector<Case> const CASES = {
     // from the top, over the fill; glyphs come after fills in a layer. The small
     // fill inside the text must follow it; the cross away stays in layer 0.
     {"text over a fill, a fill over the text",
-     100,
-     100,
-     0,
-     0,
      {fill(0, 0, 60, 30), text(5.5f, 20.5f, "Hi"), fill(10, 10, 12, 12), cross(70, 70, 80, 80)},
      {FILL0, GLYPH0, FILL1, SMOOTH0}},
     // Crosses over crosses share a batch; a wide outline over them must follow
@@ -195,10 +187,6 @@ std::vector<Case> const CASES = {
     // over that follows the wide one of layer 1: layer 2. The wide outline
     // away from them all stays in layer 0.
     {"crosses, a wide outline over them, a thin one over that",
-     100,
-     100,
-     0,
-     0,
      {cross(10, 10, 20, 20), cross(12, 12, 18, 18), outline(8, 8, 22, 22, 3),
       outline(9, 9, 21, 21, 1), outline(60, 60, 80, 80, 3)},
      {SMOOTH0, SMOOTH0, WIDE1, LINE2, WIDE0}},
@@ -206,10 +194,6 @@ std::vector<Case> const CASES = {
     // reaches 11, cell 2: no overlap, layer 0; a fill to x = 11 reaches 12,
     // cell 3: after the line, layer 1.
     {"a fill whose margin reaches the line's cell follows it, one a pixel short does not",
-     100,
-     100,
-     0,
-     0,
      {line(14, 0, 14, 8), fill(0, 0, 8, 8), fill(0, 0, 10, 8), fill(0, 0, 11, 8)},
      {LINE0, FILL0, FILL0, FILL1}},
     // A fill ending at x = -2 reaches -1: outside; at -1 it reaches pixel 0.
@@ -218,10 +202,6 @@ std::vector<Case> const CASES = {
     // the window, draws nothing. Had the line left of the window marked the
     // overlap map's first cell, the last fill would have had to follow it.
     {"pieces wholly outside the window are left out",
-     100,
-     100,
-     0,
-     0,
      {fill(-20, -20, -2, -2), fill(-20, -20, -1, -1), line(102, 0, 120, 0), line(101, 50, 120, 50),
       text(5.5f, 200.5f, "Hi"), text(5.5f, 20.5f, ""), line(-30, 0, -3, 0), fill(-5, -5, 1, 1)},
      {LEFT_OUT, FILL0, LEFT_OUT, LINE0, LEFT_OUT, LEFT_OUT, LEFT_OUT, FILL0}},
@@ -229,12 +209,12 @@ std::vector<Case> const CASES = {
     // window column -1, one ending at -51 column 0; a fill from y = 81 reaches
     // window row 100 (81 - 1 + 20), outside, one from y = 80 row 99.
     {"the origin moves the window",
+     {fill(-70, -10, -52, 10), fill(-70, -10, -51, 10), fill(0, 81, 10, 90), fill(0, 80, 10, 90)},
+     {LEFT_OUT, FILL0, LEFT_OUT, FILL0},
      100,
      100,
      50,
-     20,
-     {fill(-70, -10, -52, 10), fill(-70, -10, -51, 10), fill(0, 81, 10, 90), fill(0, 80, 10, 90)},
-     {LEFT_OUT, FILL0, LEFT_OUT, FILL0}},
+     20},
 };
 
 // Runs a case and checks where each piece was drawn and that the batches came

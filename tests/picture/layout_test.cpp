@@ -187,6 +187,21 @@ Screen const UPRIGHT[] = {{375, 667, 1, true},   {750, 1334, 2, true}, {1125, 20
                           {1536, 2048, 2, true}, {375, 611, 1},        {600, 600, 1},
                           {375, 573, 1}};
 
+// "375 x 667 at 1", for the messages.
+std::ostream& operator<<(std::ostream& out, Screen const& s) {
+    return out << s.w << " x " << s.h << " at " << s.scale;
+}
+
+// Whether a screen gets the stacked layout for 14 x 14 boards.
+bool stackedSuits14(Screen const& s) {
+    return Layout::stackedSuits(s.w, s.h, 14, 14, s.scale, widestText(s.scale));
+}
+
+// The stacked layout of 14 x 14 boards on a screen, placing or shooting.
+Layout stacked14(Screen const& s, bool ready) {
+    return Layout::stacked(s.w, s.h, 14, 14, s.scale, ready, widestText(s.scale));
+}
+
 bool overlap(Layout::Box const& a, Layout::Box const& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
@@ -224,7 +239,7 @@ TEST(LayoutStacked, TextReachIsTheFonts) {
 TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
     for (Screen const& s : UPRIGHT) {
         for (bool ready : {false, true}) {
-            Layout const l = Layout::stacked(s.w, s.h, 14, 14, s.scale, ready, widestText(s.scale));
+            Layout const l = stacked14(s, ready);
             ASSERT_TRUE(l.fits(widestText(s.scale))) << s.w << " x " << s.h;
             // The row labels, up to "14", fit their cells where there is room.
             float const label = static_cast<float>(Glyphs::width(Glyphs::SMALL, "14") * s.scale);
@@ -236,8 +251,7 @@ TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
             }
             for (std::string const& list : LISTS) {
                 SCOPED_TRACE(testing::Message()
-                             << s.w << " x " << s.h << " at " << s.scale
-                             << (ready ? ", shooting, " : ", placing, ") << list);
+                             << s << (ready ? ", shooting, " : ", placing, ") << list);
                 std::vector<Layout::Box> const boxes = frameBoxes(l, list);
                 for (std::size_t i = 0; i < boxes.size(); ++i) {
                     Layout::Box const& a = boxes[i];
@@ -275,14 +289,12 @@ TEST(LayoutStacked, SquareSizes) {
         {{414, 896, 1}, 27, 25}, {{375, 573, 1}, 24, 9},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.s.w << " x " << c.s.h << " at " << c.s.scale);
-        Layout const shooting =
-            Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, true, widestText(c.s.scale));
+        SCOPED_TRACE(testing::Message() << c.s);
+        Layout const shooting = stacked14(c.s, true);
         EXPECT_EQ(shooting.enemy.squareWidth, c.played);
         EXPECT_EQ(shooting.own.squareWidth, c.other);
         EXPECT_GE(shooting.own.squareWidth + 1, shooting.enemy.squareWidth * 2 / 5);
-        Layout const placing =
-            Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, false, widestText(c.s.scale));
+        Layout const placing = stacked14(c.s, false);
         EXPECT_GE(placing.own.squareWidth, c.played);
         // Above each other, the played board first.
         EXPECT_LE(shooting.enemy.top + shooting.enemy.fieldHeight, shooting.own.top);
@@ -354,9 +366,7 @@ TEST(LayoutStacked, WhichVariantSuits) {
         {{200, 100, 1}, false},  {{160, 60, 1}, false},   {{120, 40, 1}, false},
     };
     for (Case const& c : cases) {
-        EXPECT_EQ(Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale, widestText(c.s.scale)),
-                  c.stacked)
-            << c.s.w << " x " << c.s.h << " at " << c.s.scale;
+        EXPECT_EQ(stackedSuits14(c.s), c.stacked) << c.s;
     }
 }
 
@@ -375,12 +385,9 @@ TEST(LayoutStacked, TooSmallWindows) {
     };
     for (Case const& c : cases) {
         for (bool ready : {false, true}) {
-            Layout const l =
-                Layout::stackedSuits(c.s.w, c.s.h, 14, 14, c.s.scale, widestText(c.s.scale))
-                    ? Layout::stacked(c.s.w, c.s.h, 14, 14, c.s.scale, ready, widestText(c.s.scale))
-                    : Layout::of(c.s.w, c.s.h, 14, 14, c.s.scale);
-            EXPECT_EQ(l.fits(widestText(c.s.scale)), c.fits)
-                << c.s.w << " x " << c.s.h << " at " << c.s.scale << (ready ? " shooting" : "");
+            Layout const l = stackedSuits14(c.s) ? stacked14(c.s, ready)
+                                                 : Layout::of(c.s.w, c.s.h, 14, 14, c.s.scale);
+            EXPECT_EQ(l.fits(widestText(c.s.scale)), c.fits) << c.s << (ready ? " shooting" : "");
         }
     }
     // Big boards: squares of 5.3 pixels fit; smaller ones where the board is

@@ -174,48 +174,51 @@ class Storm {
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
 
+    // An action and the roll of the dice (0 to 99) it is drawn below.
+    struct Choice {
+        int below;
+        void (Storm::*act)();
+    };
+
+    // Rolls the dice and does the first action the roll lies below.
+    template <size_t N> void roll(Choice const (&choices)[N]) {
+        int const dice = uniform(0, 99);
+        for (Choice const& c : choices) {
+            if (dice < c.below) {
+                (this->*c.act)();
+                return;
+            }
+        }
+    }
+
     // One random action: a motion, a button, a key stroke or a resize.
     void step() {
-        int const dice = uniform(0, 99);
-        if (dice < 35) {
-            moveSomewhere();
-        } else if (dice < 55) {
-            pressOrRelease();
-        } else if (dice < 67) {
-            clickSomewhere();
-        } else if (dice < 92) {
-            strikeKey();
-        } else if (dice < 95) {
-            crossWithButtonHeld();
-        } else {
-            resizeWindow();
-        }
+        static Choice const actions[] = {
+            {35, &Storm::moveSomewhere},       {55, &Storm::pressOrRelease},
+            {67, &Storm::clickSomewhere},      {92, &Storm::strikeKey},
+            {95, &Storm::crossWithButtonHeld}, {100, &Storm::resizeWindow}};
+        roll(actions);
     }
 
     // One action of a long session: the window resized and toggled to full
     // screen while the computer's view is held or not, the fleet set, shots,
     // now and then a new game or another key.
     void soakStep() {
-        int const dice = uniform(0, 99);
-        if (dice < 25) {
-            resizeWindow();
-        } else if (dice < 45) {
-            holdOrReleaseRight();
-        } else if (dice < 60) {
-            moveSomewhere();
-        } else if (dice < 72) {
-            clickSomewhere();
-        } else if (dice < 78) {
-            tapKey(XK_f);
-            ++counts.fullScreenKeys;
-        } else if (dice < 86) {
-            tapKey(XK_s);
-        } else if (dice < 87) {
-            tapKey(XK_n);
-        } else {
-            strikeKey();
-        }
+        static Choice const actions[] = {
+            {25, &Storm::resizeWindow},  {45, &Storm::holdOrReleaseRight},
+            {60, &Storm::moveSomewhere}, {72, &Storm::clickSomewhere},
+            {78, &Storm::fullScreenKey}, {86, &Storm::fleetKey},
+            {87, &Storm::newGameKey},    {100, &Storm::strikeKey}};
+        roll(actions);
     }
+
+    // F, S and N of a long session.
+    void fullScreenKey() {
+        tapKey(XK_f);
+        ++counts.fullScreenKeys;
+    }
+    void fleetKey() { tapKey(XK_s); }
+    void newGameKey() { tapKey(XK_n); }
 
     // The right button pressed where the pointer is, or released if held: the
     // computer's view is drawn while it is held, once the fleet is set.

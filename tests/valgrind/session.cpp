@@ -145,18 +145,9 @@ class Session {
 // Starts the game through the given command and runs the session.
 int main(int argc, char** argv) {
     std::string prefix = "session";
-    int side = 5;
-    int i = 1;
-    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
-        std::string const option = argv[i];
-        if (option == "--out") {
-            prefix = argv[i + 1];
-        } else if (option == "--board") {
-            side = std::stoi(argv[i + 1]);
-        } else {
-            break;
-        }
-    }
+    std::string board = "5";
+    int const i = driver::readOptions(argc, argv, {{"--out", &prefix}, {"--board", &board}});
+    int const side = std::stoi(board);
     if (i >= argc) {
         std::fprintf(stderr, "usage: session [--out PREFIX] [--board N] COMMAND...\n");
         return 2;

@@ -307,17 +307,7 @@ class Session {
 int main(int argc, char** argv) {
     std::string prefix = "wine_session";
     std::string iconPath;
-    int i = 1;
-    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
-        std::string const option = argv[i];
-        if (option == "--out") {
-            prefix = argv[i + 1];
-        } else if (option == "--icon") {
-            iconPath = argv[i + 1];
-        } else {
-            break;
-        }
-    }
+    int const i = driver::readOptions(argc, argv, {{"--out", &prefix}, {"--icon", &iconPath}});
     if (argc - i != 2) {
         std::fprintf(stderr,
                      "usage: wine_session [--out PREFIX] [--icon ICON32.rgba] WINE PROGRAM.exe\n");

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battleships.h"
@@ -75,6 +77,17 @@ inline void colour(Colour const& c) {
 
 inline int trunc(float v) {
     return static_cast<int>(v);
+}
+
+// A rectangle as one primitive of the given mode: its corners from (x0, y0)
+// across, down and back.
+inline void corners(GLenum mode, int x0, int y0, int x1, int y1) {
+    glBegin(mode);
+    glVertex2i(x0, y0);
+    glVertex2i(x1, y0);
+    glVertex2i(x1, y1);
+    glVertex2i(x0, y1);
+    glEnd();
 }
 
 // The pixels one bitmap call sets for a character, as the rectangle of offsets
@@ -281,6 +294,27 @@ inline void endTextureText() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// A piece of drawing state entered and left through calls of its own, each
+// made only when the state changes.
+class Switched {
+  public:
+    Switched(std::function<void()> enter, std::function<void()> leave)
+        : enter(std::move(enter)), leave(std::move(leave)) {}
+
+    // Enters or leaves the state unless it is already so.
+    void set(bool const want) {
+        if (want != on) {
+            (want ? enter : leave)();
+            on = want;
+        }
+    }
+
+  private:
+    std::function<void()> const enter;
+    std::function<void()> const leave;
+    bool on = false;
+};
+
 // The display's state, read through references so that the drawing below reads
 // like the display's own member functions.
 class Drawing {
@@ -396,12 +430,7 @@ class Drawing {
         int const rows = f->isOutOfRange(0, 0) ? 0 : f->height;
 
         colour(BOARD);
-        glBegin(GL_QUADS);
-        glVertex2i(0, 0);
-        glVertex2i(w, 0);
-        glVertex2i(w, h);
-        glVertex2i(0, h);
-        glEnd();
+        corners(GL_QUADS, 0, 0, w, h);
 
         colour(BAND);
         glBegin(GL_QUADS);
@@ -470,41 +499,28 @@ class Drawing {
         // crosses' line state stays set across the numbers between them (bitmaps
         // ignore it): the same segments and bitmaps in the same order as one
         // renderCross and renderText call each, without state changes per square.
-        bool crossState = false; // line smoothing on, width 2
-        bool crossing = false;   // inside glBegin(GL_LINES)
-        bool numbering = false;  // in textureText's state
-        auto endNumbers = [&numbering]() {
-            if (numbering) {
-                endTextureText();
-                numbering = false;
-            }
-        };
-        auto beginCrosses = [&crossState, &crossing, &endNumbers]() {
-            endNumbers();
-            if (!crossState) {
+        // Line smoothing on and width 2; inside glBegin(GL_LINES); in textureText's state.
+        Switched crossState(
+            [] {
                 glEnable(GL_LINE_SMOOTH);
                 glLineWidth(2);
-                crossState = true;
-            }
-            if (!crossing) {
-                glBegin(GL_LINES);
-                crossing = true;
-            }
-        };
-        auto pauseCrosses = [&crossing]() {
-            if (crossing) {
-                glEnd();
-                crossing = false;
-            }
-        };
-        auto endCrosses = [&crossState, &pauseCrosses, &endNumbers]() {
-            endNumbers();
-            pauseCrosses();
-            if (crossState) {
+            },
+            [] {
                 glLineWidth(1);
                 glDisable(GL_LINE_SMOOTH);
-                crossState = false;
-            }
+            });
+        Switched crossing([] { glBegin(GL_LINES); }, [] { glEnd(); });
+        Switched numbering([this] { beginTextureText(*viewFont); }, [] { endTextureText(); });
+        auto beginCrosses = [&crossState, &crossing, &numbering]() {
+            numbering.set(false);
+            crossState.set(true);
+            crossing.set(true);
+        };
+        auto pauseCrosses = [&crossing]() { crossing.set(false); };
+        auto endCrosses = [&crossState, &crossing, &numbering]() {
+            numbering.set(false);
+            crossing.set(false);
+            crossState.set(false);
         };
 
         for (int y = 0; y < rows; ++y) {
@@ -537,10 +553,7 @@ class Drawing {
                     if (viewFont == nullptr) {
                         writeText(nx, ny, number.c_str(), VIEW_NUMBER);
                     } else {
-                        if (!numbering) {
-                            beginTextureText(*viewFont);
-                            numbering = true;
-                        }
+                        numbering.set(true);
                         colour(VIEW_NUMBER);
                         textureText(*viewFont, to, nx, ny, number.c_str());
                     }
@@ -581,19 +594,9 @@ class Drawing {
         int const bx = trunc(x1 - paddingX);
         int const by = trunc(y1 - paddingY);
 
-        glBegin(GL_QUADS);
-        glVertex2i(ax, ay);
-        glVertex2i(bx, ay);
-        glVertex2i(bx, by);
-        glVertex2i(ax, by);
-        glEnd();
+        corners(GL_QUADS, ax, ay, bx, by);
         glColor4f(r, g, b, a);
-        glBegin(GL_LINE_LOOP);
-        glVertex2i(ax, ay);
-        glVertex2i(bx, ay);
-        glVertex2i(bx, by);
-        glVertex2i(ax, by);
-        glEnd();
+        corners(GL_LINE_LOOP, ax, ay, bx, by);
     }
 
     void renderSquad(int column, int row, float r, float g, float b, float a) {
@@ -603,12 +606,7 @@ class Drawing {
         int const y1 = trunc(squareHeight * (row + 2));
         glColor4f(r, g, b, a);
         glLineWidth(3);
-        glBegin(GL_LINE_LOOP);
-        glVertex2i(x0, y0);
-        glVertex2i(x1, y0);
-        glVertex2i(x1, y1);
-        glVertex2i(x0, y1);
-        glEnd();
+        corners(GL_LINE_LOOP, x0, y0, x1, y1);
         glLineWidth(1);
     }
 
@@ -657,20 +655,10 @@ class Drawing {
         float const cy = height / 2;
 
         colour(warning ? WARNING_FRAME : GOOD_FRAME);
-        glBegin(GL_QUADS);
-        glVertex2i(trunc(cx - 100), trunc(cy - 80));
-        glVertex2i(trunc(cx + tw + 100), trunc(cy - 80));
-        glVertex2i(trunc(cx + tw + 100), trunc(cy + 70));
-        glVertex2i(trunc(cx - 100), trunc(cy + 70));
-        glEnd();
+        corners(GL_QUADS, trunc(cx - 100), trunc(cy - 80), trunc(cx + tw + 100), trunc(cy + 70));
 
         colour(PANEL);
-        glBegin(GL_QUADS);
-        glVertex2i(trunc(cx - 60), trunc(cy - 50));
-        glVertex2i(trunc(cx + tw + 60), trunc(cy - 50));
-        glVertex2i(trunc(cx + tw + 60), trunc(cy + 40));
-        glVertex2i(trunc(cx - 60), trunc(cy + 40));
-        glEnd();
+        corners(GL_QUADS, trunc(cx - 60), trunc(cy - 50), trunc(cx + tw + 60), trunc(cy + 40));
 
         colour(TEXT);
         glRasterPos2f(cx, cy + 3);
