@@ -1,6 +1,9 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace driver {
 
@@ -50,6 +53,28 @@ int readOptions(int argc, char** argv, std::map<std::string, std::string*> const
         *option->second = argv[i + 1];
     }
     return i;
+}
+
+bool waitForSteadyGeometry(XScreen const& screen, WindowId window, Rect const& wanted,
+                           double seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto const deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    auto since = Clock::now();
+    bool held = false;
+    while (Clock::now() < deadline) {
+        auto const now = Clock::now();
+        std::optional<Rect> const r = screen.geometry(window);
+        if (!r || *r != wanted) {
+            held = false;
+        } else if (!held) {
+            held = true;
+            since = now;
+        } else if (now - since >= std::chrono::milliseconds(800)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 } // namespace driver

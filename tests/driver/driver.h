@@ -45,6 +45,12 @@ StartedGame startGame(XScreen const& screen, std::vector<std::string> const& com
 // them, or has no value after it, ends them. Gives the index of that argument.
 int readOptions(int argc, char** argv, std::map<std::string, std::string*> const& options);
 
+// Waits until the window has held the geometry for 0.8 s (a change of
+// screen mode still under way would move it again); false if it has not
+// within `seconds`.
+bool waitForSteadyGeometry(XScreen const& screen, WindowId window, Rect const& wanted,
+                           double seconds);
+
 } // namespace driver
 
 #endif

@@ -80,6 +80,11 @@ std::string joinLines(std::vector<std::string> const& lines) {
     return text.str();
 }
 
+// The small game's own board laid out and empty, as before the first ship is set.
+bool ownBoardEmpty(BoardView const& v) {
+    return v.count(Board::Own, &BoardView::isEmpty) == 64;
+}
+
 // One game run with its window: start, input, screenshots read as boards.
 class GameWindowTest : public ::testing::Test {
   protected:
@@ -194,22 +199,7 @@ class GameWindowTest : public ::testing::Test {
     // Waits until the window has held the geometry for a while: a change of
     // screen mode still under way would move it again.
     bool waitForSteadyGeometry(Rect const& wanted) {
-        auto const deadline = std::chrono::steady_clock::now() + 10s;
-        auto since = std::chrono::steady_clock::now();
-        bool held = false;
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto const now = std::chrono::steady_clock::now();
-            if (windowRect() != wanted) {
-                held = false;
-            } else if (!held) {
-                held = true;
-                since = now;
-            } else if (now - since >= 800ms) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return driver::waitForSteadyGeometry(screen, window, wanted, 10);
     }
 
     // The middle of a square, on the screen.
@@ -377,15 +367,12 @@ TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
         key(XK_f);
         // The whole screen, from its corner, also with no window manager to help.
         ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
-        ASSERT_TRUE(waitForView([](BoardView const& v) {
-            return v.count(Board::Own, &BoardView::isEmpty) == 64;
-        })) << "the boards were not laid out for the full screen";
+        ASSERT_TRUE(waitForView(ownBoardEmpty))
+            << "the boards were not laid out for the full screen";
 
         key(XK_f);
         ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
-        ASSERT_TRUE(waitForView([](BoardView const& v) {
-            return v.count(Board::Own, &BoardView::isEmpty) == 64;
-        })) << "the boards were not laid out for the window";
+        ASSERT_TRUE(waitForView(ownBoardEmpty)) << "the boards were not laid out for the window";
     }
 }
 
@@ -401,9 +388,7 @@ TEST_F(GameWindowTest, FTwiceAfterAResizeByHandGivesTheWindowedSize) {
     ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
     key(XK_f);
     ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
-    ASSERT_TRUE(waitForView([](BoardView const& v) {
-        return v.count(Board::Own, &BoardView::isEmpty) == 64;
-    })) << "the boards were not laid out for the window";
+    ASSERT_TRUE(waitForView(ownBoardEmpty)) << "the boards were not laid out for the window";
 }
 
 // Two F's in one go toggle twice, like two slow ones: the window ends where it
@@ -441,9 +426,8 @@ TEST_F(GameWindowTest, FKeyBurstsEndInTheStateTheirCountGives) {
             full = full != (count % 2 == 1);
             ASSERT_TRUE(waitForSteadyGeometry(full ? FULL_SCREEN : WINDOWED))
                 << describe(windowRect()) << (full ? ", not the whole screen" : ", not windowed");
-            ASSERT_TRUE(waitForView([](BoardView const& v) {
-                return v.count(Board::Own, &BoardView::isEmpty) == 64;
-            })) << "the boards were not laid out for the window's size";
+            ASSERT_TRUE(waitForView(ownBoardEmpty))
+                << "the boards were not laid out for the window's size";
 
             key(XK_f);
             full = !full;

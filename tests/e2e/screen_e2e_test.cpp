@@ -148,22 +148,7 @@ class ScreenTest : public ::testing::Test {
     // Waits until the window has held the geometry for a while: a change of
     // screen mode still under way would move it again.
     bool steadyAt(Rect const& wanted) {
-        auto const deadline = std::chrono::steady_clock::now() + 20s;
-        auto since = std::chrono::steady_clock::now();
-        bool held = false;
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto const now = std::chrono::steady_clock::now();
-            if (windowRect() != wanted) {
-                held = false;
-            } else if (!held) {
-                held = true;
-                since = now;
-            } else if (now - since >= 800ms) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return driver::waitForSteadyGeometry(screen, window, wanted, 20);
     }
 
     // Waits until the window, at the geometry, shows a frame of the game's
