@@ -196,6 +196,21 @@ class GameWindowTest : public ::testing::Test {
         return true;
     }
 
+    // F, then the window at the geometry, its boards laid out for it when
+    // `laidOut` (the small game's own board empty).
+    ::testing::AssertionResult fTo(Rect const& wanted, bool laidOut = true) {
+        key(XK_f);
+        if (!waitForGeometry(wanted)) {
+            return ::testing::AssertionFailure()
+                   << "F: the window is " << describe(windowRect()) << ", not " << describe(wanted);
+        }
+        if (laidOut && !waitForView(ownBoardEmpty)) {
+            return ::testing::AssertionFailure()
+                   << "F: the boards were not laid out for " << describe(wanted);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // Waits until the window has held the geometry for a while: a change of
     // screen mode still under way would move it again.
     bool waitForSteadyGeometry(Rect const& wanted) {
@@ -364,15 +379,9 @@ TEST_F(GameWindowTest, FKeyTogglesFullScreen) {
     ASSERT_FALSE(HasFatalFailure());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
-        key(XK_f);
         // The whole screen, from its corner, also with no window manager to help.
-        ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
-        ASSERT_TRUE(waitForView(ownBoardEmpty))
-            << "the boards were not laid out for the full screen";
-
-        key(XK_f);
-        ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
-        ASSERT_TRUE(waitForView(ownBoardEmpty)) << "the boards were not laid out for the window";
+        ASSERT_TRUE(fTo(FULL_SCREEN));
+        ASSERT_TRUE(fTo(WINDOWED));
     }
 }
 
@@ -384,11 +393,8 @@ TEST_F(GameWindowTest, FTwiceAfterAResizeByHandGivesTheWindowedSize) {
     Rect const byHand = {WINDOWED.x, WINDOWED.y, 700, 700};
     screen.moveResize(window, byHand);
     ASSERT_TRUE(waitForGeometry(byHand)) << describe(windowRect());
-    key(XK_f);
-    ASSERT_TRUE(waitForGeometry(FULL_SCREEN)) << describe(windowRect());
-    key(XK_f);
-    ASSERT_TRUE(waitForGeometry(WINDOWED)) << describe(windowRect());
-    ASSERT_TRUE(waitForView(ownBoardEmpty)) << "the boards were not laid out for the window";
+    ASSERT_TRUE(fTo(FULL_SCREEN, false));
+    ASSERT_TRUE(fTo(WINDOWED));
 }
 
 // Two F's in one go toggle twice, like two slow ones: the window ends where it
