@@ -30,13 +30,20 @@ bool isFullscreen() {
 }
 
 // After the page's size changed, or full screen began or ended: out of full
-// screen the canvas takes its box's size again. While a change of full screen
-// is under way the page is neither: a request not yet granted shows no
-// full-screen element, and taking that for windowed would put the game out
-// of step with the browser (its next F would ask for full screen again). The
-// change's own fullscreenchange calls this once it is done.
+// screen the canvas takes its box's size again, and in full screen too (the
+// page turned, its bar of buttons shown or hidden), keeping full screen.
+// While a change of full screen is under way the page is neither: a request
+// not yet granted shows no full-screen element, and taking that for windowed
+// would put the game out of step with the browser (its next F would ask for
+// full screen again). The change's own fullscreenchange calls this once it is
+// done.
 void pageChanged(void*) {
-    if (!isFullscreen() && !Platform::screenChanging() && windowedAgain != nullptr) {
+    if (Platform::screenChanging()) {
+        return;
+    }
+    if (isFullscreen()) {
+        EM_ASM({ GLUT.fitFullscreen(); });
+    } else if (windowedAgain != nullptr) {
         windowedAgain();
     }
 }

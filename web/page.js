@@ -195,6 +195,8 @@ var Module = (function () {
 
     var module = {
         canvas: canvas,
+        // Full screen shows the canvas with the bar of buttons under it.
+        fullscreenElement: document.getElementById("game"),
         arguments: settingsFromAddress(window.location.search),
         // The game lives on in its event handlers after main has run; it
         // ends only when it calls exit (Q).

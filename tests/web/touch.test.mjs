@@ -266,6 +266,56 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
     });
 }
 
+describe("full screen by touch at 375 x 667", () => {
+    let site;
+    before(async () => {
+        site = await open(TEST_DIR, 375, 667);
+    });
+    after(async () => {
+        await site.close();
+    });
+
+    const isFull = "document.fullscreenElement === document.getElementById('game') && !GLUT.screenChanging";
+    // The canvas takes its box in full screen, the bar under it.
+    const fitted = "canvas.width === Math.round(canvas.getBoundingClientRect().width) && " +
+                   "canvas.height === Math.round(canvas.getBoundingClientRect().height)";
+
+    it("keeps the bar of buttons: a shot, a new game and leaving full screen by its buttons, nothing logged", async () => {
+        const page = await start(site, 375, 667, "?5,5,0,0,1,1,0", true);
+        const windowed = await page.evaluate("canvas.height");
+        await page.tap(...(await button(page, "full")));
+        await page.waitFor(`${isFull} && ${fitted}`);
+        assert.equal(await page.evaluate("canvas.height"), windowed, "the canvas as tall as on the page");
+        await assertBarFits(page);
+        assert.equal(await page.evaluate("document.fullscreenElement.contains(document.getElementById('controls'))"),
+                     true);
+
+        await page.tap(...(await button(page, "random")));
+        await page.frame();
+        assert.equal(await phase(page), SHOOTING, "Random fleet, in full screen");
+        await page.tap(...(await square(page, 1, 2, 2)));
+        await page.frame();
+        assert.equal(await crossed(page, await page.screenshot(), 1, 2, 2), true, "a tap fires in full screen");
+        // Where the bar is, a tap reaches the bar, not the game: no shot.
+        const [hx, hy] = await page.evaluate(`(() => { const r = document.getElementById("help").getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+        await page.tap(hx, hy);
+        await assertBarFits(page);
+
+        await page.tap(...(await button(page, "new")));
+        await page.frame();
+        assert.equal(await phase(page), PLACING, "New game, in full screen");
+        assert.equal(await page.evaluate(isFull), true, "still in full screen");
+        assert.equal(await filled(page, await page.screenshot(), 0, 0, 0), false, "the new game's board is empty");
+
+        await page.tap(...(await button(page, "full")));
+        await page.waitFor("!document.fullscreenElement && !GLUT.screenChanging && " + fitted);
+        await assertBarFits(page);
+        assertQuiet(page);
+        await page.close();
+    });
+});
+
 describe("the page's buttons", () => {
     let site;
     before(async () => {
