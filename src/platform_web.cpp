@@ -68,6 +68,13 @@ void Platform::beforeWindow() {}
 void Platform::whenDisplayLost(void (*)(int)) {}
 
 void Platform::afterWindow(void (*onWindowedAgain)()) {
+    // A browser that knows WebGL may still refuse a context (turned off, a
+    // blocked driver): the toolkit then has no window to draw in, and the
+    // program ends here, as the desktop's toolkit ends it when it cannot make
+    // its window, before any OpenGL call (the page says why, web/page.js).
+    if (EM_ASM_INT({ return Module["ctx"] ? 1 : 0; }) == 0) {
+        emscripten_force_exit(1);
+    }
     windowedAgain = onWindowedAgain;
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,

@@ -257,6 +257,11 @@ var Module = (function () {
         onExit: function () {
             // The note is not inside the full-screen element.
             leaveFullscreen();
+            if (!Module.ctx) {
+                // The program could not make its drawing context, and ended.
+                showProblem(WEBGL_MISSING);
+                return;
+            }
             canvas.hidden = true;
             ended.hidden = false;
             document.getElementById("again").focus();
