@@ -18,6 +18,7 @@
 #include "field.h"
 #include "layout.h"
 #include "player.h"
+#include "renderer.h"
 
 namespace {
 
@@ -158,6 +159,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
 // With kept pictures (true) or every frame drawn in full.
 extern "C" EMSCRIPTEN_KEEPALIVE void bs_keepPictures(int keep) {
     Display::thisObj->keepPictures = keep != 0;
+}
+
+// The batches drawn as vertex arrays (true, the page's way) or between
+// glBegin and glEnd, the earlier way: the reference for the same pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_vertexArrays(int on) {
+    Renderer::vertexArrays = on != 0;
 }
 
 // How many frames so far started from a kept picture.
