@@ -27,6 +27,11 @@ void bs_mouse(int button, int state, int x, int y);
 void bs_motion(int x, int y);
 // The phase of the game now, a PagePhase.
 int bs_phase();
+// The squares of the person's board whose part of the computer's view the
+// next frame works out afresh: all of them where it shows the view and no
+// frame has shown it for the same boards and window size since; else 0. A
+// frame that does is long on a big board: the page says it is working first.
+int bs_viewWork();
 }
 
 #endif

@@ -276,8 +276,50 @@
         window.addEventListener(type, update);
     });
 
+    // --- a long frame is announced before it starts
+
+    // A frame expected to take longer than this is put off by one animation
+    // frame, in which the page shows that it is working: the page never looks
+    // dead. Only the computer's view worked out afresh takes that long (on the
+    // biggest boards); its time per square is learnt from each one drawn,
+    // starting from about what a desktop's browser takes.
+    var LONG_FRAME_MS = 500;
+    var viewMsPerSquare = 0.003;
+    var working = document.getElementById("working");
+
+    function watchFrames() {
+        var request = Browser.requestAnimationFrame;
+        Browser.requestAnimationFrame = function (callback) {
+            request(function (time) {
+                var squares = running ? call("bs_viewWork", []) : 0;
+                function draw(t) {
+                    var start = performance.now();
+                    try {
+                        callback(t);
+                    } finally {
+                        if (!working.hidden) {
+                            working.hidden = true;
+                        }
+                        var took = performance.now() - start;
+                        // A view drawn back from a kept picture teaches nothing.
+                        if (squares > 0 && took > LONG_FRAME_MS / 5) {
+                            viewMsPerSquare = took / squares;
+                        }
+                    }
+                }
+                if (squares * viewMsPerSquare > LONG_FRAME_MS) {
+                    working.hidden = false;
+                    request(draw);
+                } else {
+                    draw(time);
+                }
+            });
+        };
+    }
+
     Module.postRun = [].concat(Module.postRun || [], [function () {
         running = true;
+        watchFrames();
         update();
     }]);
     var pageExit = Module.onExit;

@@ -1,7 +1,8 @@
 // The browser's vertex arrays against the earlier glBegin/glEnd runs, both in
 // the same page: every frame drawn in full, mid-game and with the computer's
 // view, must leave the same drawing buffer, byte for byte, on boards from 14 x
-// 14 to 1000 x 1000. (The kept-picture series, tests/web/kept.test.mjs, draws
+// 14 to 1000 x 1000; and the page's note that it is working before a view
+// that takes long. (The kept-picture series, tests/web/kept.test.mjs, draws
 // its frames in full the earlier way and its kept ones with the arrays.)
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
@@ -47,10 +48,30 @@ describe("the vertex arrays", () => {
             };
             const mid = [await drawn(0), await drawn(1)];
             assert.deepEqual(mid[1], mid[0], "mid-game");
+            // The page's note that it is working, each time it is shown or
+            // hidden, with the drawing buffer then.
+            await page.evaluate(`(() => {
+                const note = document.getElementById("working");
+                window.bsWorking = [];
+                new MutationObserver(() => bsWorking.push([note.hidden, ${READ_BUFFER}.hash]))
+                    .observe(note, { attributes: true, attributeFilter: ["hidden"] });
+                return true;
+            })()`);
             await page.mouse("mousePressed", ...centre(L, 1, 1, 2), "right");
+            await page.frame();
+            const working = await page.evaluate("bsWorking");
             const view = [await drawn(0), await drawn(1)];
             assert.deepEqual(view[1], view[0], "the computer's view");
             assert.notDeepEqual(view[0], mid[0], "the view is drawn");
+            // The first view of a million squares takes seconds: the note is
+            // up before it starts (the frame before it still in the buffer)
+            // and goes with it. Where it is quick, no note.
+            assert.deepEqual(working, board.columns === 1000 ? [[false, mid[0].hash], [true, view[0].hash]] : []);
+            await page.evaluate(`Module._bs_vertexArrays(1), true`);
+            await page.mouse("mouseReleased", ...centre(L, 1, 1, 2), "right");
+            await page.mouse("mousePressed", ...centre(L, 1, 1, 2), "right");
+            await page.frame();
+            assert.equal(await page.evaluate("bsWorking.length"), working.length, "the same view again: no note");
             assert.equal(page.lines().filter((l) => l.startsWith("Player #")).length, 0);
             assert.deepEqual(page.errors, []);
             await page.close();
