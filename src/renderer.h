@@ -48,6 +48,12 @@ class Renderer : public Canvas::Target {
     // glBegin and glEnd (false: the earlier way, kept to compare with; the
     // same pixels).
     static bool vertexArrays;
+    // Where set, each vertex array drawn is also handed to it: its vertices
+    // (x, y as floats, the colour in 4 bytes, s, t as floats: 20 bytes a
+    // vertex) and its runs, 4 numbers a run (0 the glyph texture's state, 1
+    // lines, 2 wide lines; 1 for quads, 0 for lines; the first vertex; how
+    // many). For measurements only: the same pieces drawn elsewhere.
+    static void (*arrayDrawn)(void const* vertices, int count, int const* runs, int runCount);
 #endif
 
     // The corners of the quad that a line from (x0, y0) to (x1, y1) of the

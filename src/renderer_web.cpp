@@ -64,6 +64,7 @@ std::vector<Run> runs;
 } // namespace
 
 bool Renderer::vertexArrays = true;
+void (*Renderer::arrayDrawn)(void const*, int, int const*, int) = nullptr;
 
 void Renderer::submitArrays(std::vector<Batch const*> const& batches,
                             std::vector<Colour> const& palette) {
@@ -133,6 +134,16 @@ void Renderer::submitArrays(std::vector<Batch const*> const& batches,
     }
     if (runs.empty()) {
         return;
+    }
+
+    if (arrayDrawn != nullptr) {
+        std::vector<int> told;
+        for (Run const& run : runs) {
+            told.insert(told.end(), {run.state, run.mode == GL_QUADS ? 1 : 0,
+                                     static_cast<int>(run.first), static_cast<int>(run.count)});
+        }
+        arrayDrawn(packed.data(), static_cast<int>(packed.size()), told.data(),
+                   static_cast<int>(runs.size()));
     }
 
     glEnableClientState(GL_VERTEX_ARRAY);

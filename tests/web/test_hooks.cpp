@@ -16,6 +16,7 @@
 #include "battleships.h"
 #include "display.h"
 #include "field.h"
+#include "glyphs.h"
 #include "layout.h"
 #include "player.h"
 #include "renderer.h"
@@ -223,4 +224,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_error(int on) {
 extern "C" EMSCRIPTEN_KEEPALIVE void bs_decide() {
     Display::thisObj->game->winner = Display::thisObj->game->player0;
     glutPostRedisplay();
+}
+
+// --- the floor: the same pieces drawn by a plain WebGL page
+// (tests/web/floor.mjs, which the measuring script puts into the page)
+
+namespace {
+
+// Each vertex array the game draws, drawn again there at the same origin.
+void drawnOnFloor(void const* vertices, int count, int const* runs, int runCount) {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EM_ASM({ bsFloor.draw($0, $1, $2, $3, $4, $5); }, vertices, count, runs, runCount, m[12],
+           m[13]);
+}
+
+} // namespace
+
+// The current frame drawn once by the game as vertex arrays and its pieces
+// drawn again by a plain WebGL page (one program, one buffer upload an array,
+// a draw call a run): the milliseconds the plain page took for them, its
+// clear and its finish included.
+extern "C" EMSCRIPTEN_KEEPALIVE double bs_floorMilliseconds() {
+    std::vector<unsigned char> const glyphs = Glyphs::texture(2);
+    EM_ASM({ bsFloor.start($0, $1, $2, $3, $4); }, glutGet(GLUT_WINDOW_WIDTH),
+           glutGet(GLUT_WINDOW_HEIGHT), glyphs.data(), Glyphs::TEXTURE_WIDTH,
+           Glyphs::TEXTURE_HEIGHT);
+    bool const arrays = Renderer::vertexArrays;
+    Renderer::vertexArrays = true;
+    Renderer::arrayDrawn = drawnOnFloor;
+    Display::onDisplay();
+    Renderer::arrayDrawn = nullptr;
+    Renderer::vertexArrays = arrays;
+    return EM_ASM_DOUBLE({ return bsFloor.end(); });
 }
