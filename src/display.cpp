@@ -310,8 +310,9 @@ void Display::resize(int w, int h) {
 }
 
 // The desktop's layout, or where the platform allows it and the window is
-// narrow or portrait, the boards stacked; then tells the platform whether
-// the boards fit the window.
+// narrow, portrait or small, the page's choice (the boards stacked, or the
+// board played on beside the rest); then tells the platform whether the
+// boards fit the window.
 void Display::layOut(int w, int h) {
     int const columns = player->ownField->width;
     int const rows = player->ownField->height;
@@ -330,10 +331,20 @@ void Display::layOut(int w, int h) {
         }
     }
     float const widest = static_cast<float>(most * k);
-    if (Platform::mayStackBoards() && Layout::stackedSuits(w, h, columns, rows, k, widest)) {
-        layout = Layout::stacked(w, h, columns, rows, k, player->isReady(), widest);
+    if (Platform::mayStackBoards()) {
+        // The computer's view shown over the own board: that board is the big one.
+        bool const view =
+            rightButtonDown && player->isReady() && player->getNotDestroyedShipBiggest() != nullptr;
+        layout = Layout::forPage(w, h, columns, rows, k, player->isReady(), widest, view);
     } else {
         layout = Layout::of(w, h, columns, rows, k);
+    }
+    // Beside, the layout has no room for the key help: the platform shows its
+    // own help if it has one; where it shows it anyway (a touch screen), the
+    // key help and the mouse's instructions are not drawn.
+    Platform::ownHelpWanted(layout.isBeside);
+    if (Platform::showsOwnHelp()) {
+        layout.keyHelp = false;
     }
     drawn = layout.own;
     renderer.setScale(layout.scale);
@@ -341,9 +352,28 @@ void Display::layOut(int w, int h) {
 }
 
 // Stacked, the board played on is the person's own while placing and the
-// picture of the computer's once ready: the layout follows the phase.
+// picture of the computer's once ready, and the own board again while the
+// computer's view is shown on it: the layout follows the phase and the view.
 void Display::followPhase() {
-    if (layout.isStacked && layout.ready != player->isReady()) {
+    if (!layout.isStacked) {
+        return;
+    }
+    bool const view = layout.view != (rightButtonDown && player->isReady() &&
+                                      player->getNotDestroyedShipBiggest() != nullptr);
+    if (layout.ready != player->isReady() || view) {
+        if (view && backHoldsShown) {
+            // The back buffer holds the frame of the other layout: where that
+            // picture is wanted again, it comes from its texture, whole.
+            Field const& own = *player->ownField;
+            if (shown != nullptr && !shown->current &&
+                static_cast<long long>(own.width) * own.height > SMALL_BOARD) {
+                shown->current = shown->picture.resize(lastWidth, lastHeight, shown->drawnOn);
+                if (shown->current) {
+                    shown->picture.keep(shown->drawnOn);
+                }
+            }
+            backHoldsShown = false;
+        }
         layOut(toPixel(layout.width), toPixel(layout.height));
     }
 }

@@ -63,6 +63,12 @@ bool Platform::mayStackBoards() {
     return false;
 }
 
+void Platform::ownHelpWanted(bool) {}
+
+bool Platform::showsOwnHelp() {
+    return false;
+}
+
 void Platform::boardsFit(bool) {}
 
 bool Platform::backBufferLost() {

@@ -136,6 +136,38 @@ bool Platform::mayStackBoards() {
     return true;
 }
 
+// Where the window has no room for the key help (the board played on beside
+// the rest), the page shows its bar of buttons with its help line, also with
+// a mouse on a page that is not narrow; the canvas then takes its new box.
+void Platform::ownHelpWanted(bool wanted) {
+    EM_ASM(
+        {
+            var bar = document.getElementById("controls");
+            if (!bar) {
+                return;
+            }
+            // Asked for only where the page would not show it anyway.
+            var asked = bar.classList.contains("asked");
+            bar.classList.remove("asked");
+            var ask = $0 != 0 && getComputedStyle(bar).display == "none";
+            bar.classList.toggle("asked", ask);
+            if (ask != asked) {
+                setTimeout(
+                    function() { window.dispatchEvent(new Event("resize")); }, 0);
+            }
+        },
+        wanted ? 1 : 0);
+}
+
+// The page's bar of buttons is shown, with its help line (web/index.html:
+// on touch screens and narrow or portrait pages, and where asked).
+bool Platform::showsOwnHelp() {
+    return EM_ASM_INT({
+               var bar = document.getElementById("controls");
+               return bar && !bar.hidden && getComputedStyle(bar).display != "none" ? 1 : 0;
+           }) != 0;
+}
+
 // The page's note over the canvas, shown while the boards do not fit.
 void Platform::boardsFit(bool fit) {
     EM_ASM(

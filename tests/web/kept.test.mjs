@@ -311,6 +311,36 @@ describe("kept pictures", () => {
         });
     }
 
+    // On a phone the layout follows the computer's view (the own board big
+    // while it is shown): its pictures are each kept with their own layout.
+    it("follow a stacked page's layout as the computer's view comes and goes (100 x 100 at 375 x 667)", async () => {
+        const page = await site.browser.newPage({ width: 375, height: 667 });
+        await page.goto(site.base + "?100,100,5,10,15,20,1");
+        await page.waitForLine("Rendering game...");
+        const played = [];
+        for (const keep of [true, false]) {
+            await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_newGame(${SEED}), true`);
+            await page.key("s");
+            await page.mouse("mouseMoved", 5, 5);
+            await page.frame();
+            const before = await page.evaluate("Module._bs_framesFromKept()");
+            const frames = [];
+            for (const type of ["mousePressed", "mouseReleased", "mousePressed", "mouseReleased"]) {
+                await page.mouse(type, 5, 5, "right");
+                await page.frame();
+                frames.push(await page.evaluate(READ_BUFFER));
+            }
+            played.push({ frames, fromKept: (await page.evaluate("Module._bs_framesFromKept()")) - before });
+        }
+        assert.equal(await page.evaluate("Module._bs_layout(), bsLayout.stacked"), true);
+        assert.deepEqual(played[0].frames, played[1].frames);
+        assert.notDeepEqual(played[0].frames[0], played[0].frames[1], "the view shown");
+        assert.ok(played[0].fromKept >= 2, `the view on and off again from kept pictures (${played[0].fromKept})`);
+        assert.equal(played[1].fromKept, 0);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     it("follow a drawing buffer that the page resets (its size set again)", async () => {
         const page = await site.page();
         const L = layout(W, H, 14, 14);

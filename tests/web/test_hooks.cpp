@@ -122,8 +122,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bs_squareCentre(int enemy, int column, int r
 // scale, whether the boards are stacked, the board's columns and rows, each board's place and
 // square
 // ({left, top, width, height, square}), and the boxes of everything the
-// frame draws beside the key help: each board shown, its heading and its
-// list's lines ([x0, y0, x1, y1], window pixels).
+// frame draws: each board shown, its heading and its list's lines, and the
+// key help and instructions where drawn ([x0, y0, x1, y1], window pixels);
+// whether the board played on is beside the rest, and whether the key help
+// is drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
     Display const& d = *Display::thisObj;
     Layout const& l = d.layout;
@@ -152,9 +154,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
             true, "Ships to destroy:", d.game->player1->getShipsCount(Player::LIST_AFLOAT));
         boxes.insert(boxes.end(), enemy.begin(), enemy.end());
     }
+    // The key help and, while placing, the instructions, where drawn.
+    if (l.keyHelp) {
+        boxes.push_back(
+            l.textBox(l.left + l.textIndent, l.helpY,
+                      "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle"));
+        char const* const instructions[] = {"Set your ships!", "- use left mouse to set your ships",
+                                            "- use right mouse to change ship orientation",
+                                            "- press (S) to automatically set your ships"};
+        for (int i = 0; !ready && i < 4; ++i) {
+            boxes.push_back(
+                l.textBox(l.instructionsX,
+                          l.instructionsY + static_cast<float>(i) * Layout::INSTRUCTION_STEP *
+                                                static_cast<float>(l.scale),
+                          instructions[i]));
+        }
+    }
     for (Layout::Box const& b : boxes) {
         EM_ASM({ window.bsLayout.boxes.push([ $0, $1, $2, $3 ]); }, b.x0, b.y0, b.x1, b.y1);
     }
+    EM_ASM(
+        {
+            window.bsLayout.beside = $0 != 0;
+            window.bsLayout.keyHelp = $1 != 0;
+        },
+        l.isBeside ? 1 : 0, l.keyHelp ? 1 : 0);
 }
 
 // With kept pictures (true) or every frame drawn in full.

@@ -203,6 +203,57 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
             await page.close();
         });
 
+        it("shows the computer's view on the big board, every number inside its square", async () => {
+            const page = await start(site, W, H, "", true);
+            await page.tap(...(await button(page, "random")));
+            await page.frame();
+            const geometry = () => page.evaluate("Module._bs_layout(), window.bsLayout");
+            const shooting = await geometry();
+            const at = await button(page, "view");
+            await page.touch("touchStart", ...at);
+            await page.frame();
+            const L = await geometry();
+            const shot = await page.screenshot();
+            await page.touch("touchEnd", ...at);
+            await page.frame();
+            // The own board, which the view is drawn on, where the board
+            // played on was and as big; the board played on where the own was.
+            assert.deepEqual([L.own.left, L.own.top, L.own.square], [shooting.enemy.left, shooting.enemy.top,
+                                                                     shooting.enemy.square]);
+            assert.equal(L.enemy.square, shooting.own.square);
+            assert.ok(L.own.square >= (W < 500 ? 24 : 40), `squares of ${L.own.square} CSS pixels`);
+            // No number runs into the square beside it: no pixel of the lines
+            // between the columns is as dark as a number over them (half
+            // black over the grid's grey, or over a ship's fill; a ship's
+            // outline across them is lighter). (A number's top stands on its
+            // square's top edge, where it is placed.)
+            const { left, top, square } = L.own;
+            const isGrid = (p) => p.every((v) => Math.abs(v - 178) <= 2);
+            for (let i = 2; i <= 14; ++i) {
+                // A line at a square's edge covers the pixels on one side of it.
+                const along = (d, column) => [...Array(14 * square - 2).keys()].map((k) => column
+                    ? pixel(shot, left + i * square + d, top + square + 1 + k)
+                    : pixel(shot, left + square + 1 + k, top + i * square + d));
+                for (const column of [true]) {
+                    const [a, b] = [along(-1, column), along(0, column)];
+                    const line = a.filter(isGrid).length > b.filter(isGrid).length ? a : b;
+                    const off = line.findIndex((p) => Math.max(...p) < 110);
+                    assert.equal(off, -1, `${column ? "column" : "row"} line ${i}: ${line[off]} at ${off}, ` +
+                                          `${JSON.stringify(L.own)}`);
+                }
+            }
+            // And the numbers are there: dark pixels inside the squares.
+            let dark = 0;
+            for (let y = top + square; y < top + 15 * square; ++y) {
+                for (let x = left + square; x < left + 15 * square; ++x) {
+                    dark += Math.max(...pixel(shot, x, y)) < 140 ? 1 : 0;
+                }
+            }
+            assert.ok(dark > 500, `${dark} pixels of the view's numbers`);
+            assertQuiet(page);
+            await page.close();
+        });
+
         it("plays a whole game: the random fleet, shots to a result, the view held, a new game", async () => {
             const page = await start(site, W, H, "?5,5,0,0,1,1,0", true);
             const box = await canvasBox(page);
