@@ -57,21 +57,27 @@ describe("the vertex arrays", () => {
                     .observe(note, { attributes: true, attributeFilter: ["hidden"] });
                 return true;
             })()`);
+            // The view drawn as vertex arrays (the page's way), then the
+            // earlier way.
             await page.mouse("mousePressed", ...centre(L, 1, 1, 2), "right");
             await page.frame();
             const working = await page.evaluate("bsWorking");
-            const view = [await drawn(0), await drawn(1)];
-            assert.deepEqual(view[1], view[0], "the computer's view");
+            const view = [await page.evaluate(READ_BUFFER), await drawn(0)];
+            assert.deepEqual(view[0], view[1], "the computer's view");
             assert.notDeepEqual(view[0], mid[0], "the view is drawn");
             // The first view of a million squares takes seconds: the note is
             // up before it starts (the frame before it still in the buffer)
             // and goes with it. Where it is quick, no note.
             assert.deepEqual(working, board.columns === 1000 ? [[false, mid[0].hash], [true, view[0].hash]] : []);
             await page.evaluate(`Module._bs_vertexArrays(1), true`);
-            await page.mouse("mouseReleased", ...centre(L, 1, 1, 2), "right");
-            await page.mouse("mousePressed", ...centre(L, 1, 1, 2), "right");
-            await page.frame();
-            assert.equal(await page.evaluate("bsWorking.length"), working.length, "the same view again: no note");
+            // The same view again, not worked out afresh: no note (where
+            // it would have come, a picture kept would draw it).
+            if (board.columns < 1000) {
+                await page.mouse("mouseReleased", ...centre(L, 1, 1, 2), "right");
+                await page.mouse("mousePressed", ...centre(L, 1, 1, 2), "right");
+                await page.frame();
+                assert.equal(await page.evaluate("bsWorking.length"), 0, "the same view again: no note");
+            }
             assert.equal(page.lines().filter((l) => l.startsWith("Player #")).length, 0);
             assert.deepEqual(page.errors, []);
             await page.close();
