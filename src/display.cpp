@@ -314,6 +314,7 @@ void Display::resize(int w, int h) {
 // board played on beside the rest); then tells the platform whether the
 // boards fit the window.
 void Display::layOut(int w, int h) {
+    Layout const before = layout;
     int const columns = player->ownField->width;
     int const rows = player->ownField->height;
     int const k = std::max(Platform::pixelScale(), 1);
@@ -339,6 +340,23 @@ void Display::layOut(int w, int h) {
     } else {
         layout = Layout::of(w, h, columns, rows, k);
     }
+    // Zoomed in by the player (the page's pinch and buttons): the board played
+    // on alone, bigger. The pictures kept were of another layout.
+    Platform::Zoom const zoom = Platform::zoom();
+    Layout const zoomed = Layout::zoomIn(layout, zoom.factor, zoom.left, zoom.top);
+    if (zoomed.zoom > 1 || before.zoom > 1) {
+        Layout::Board const& was = before.played();
+        Layout::Board const& now = zoomed.played();
+        if (zoomed.zoom != before.zoom || was.left != now.left || was.top != now.top) {
+            for (Kept& k : kept) {
+                k.valid = false;
+                k.current = false;
+            }
+            shown = nullptr;
+            backHoldsShown = false;
+        }
+    }
+    layout = zoomed;
     // Beside, the layout has no room for the key help: the platform shows its
     // own help if it has one; where it shows it anyway (a touch screen), the
     // key help and the mouse's instructions are not drawn.

@@ -341,7 +341,10 @@ Layout Layout::forPage(int w, int h, int columns, int rows, int scale, bool read
     if (stack) {
         return stacked(w, h, columns, rows, scale, ready, widest, view);
     }
-    return of(w, h, columns, rows, scale);
+    // Side by side both boards are shown; `ready` tells which one is played.
+    Layout l = of(w, h, columns, rows, scale);
+    l.ready = ready;
+    return l;
 }
 
 namespace {
@@ -373,6 +376,52 @@ bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale, float 
     float const above = stacked(w, h, columns, rows, scale, true, widest).enemy.squareWidth;
     return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side &&
            above >= 1;
+}
+
+Layout Layout::zoomIn(Layout const& l, float factor, float left, float top) {
+    if (!(factor > 1)) {
+        return l;
+    }
+    Layout z = l;
+    z.keyHelp = false;
+    bool const right = l.ready && !l.view;
+    Board& b = right ? z.enemy : z.own;
+    Board& other = right ? z.own : z.enemy;
+    float const c1 = static_cast<float>(l.columns + 1);
+    float const r1 = static_cast<float>(l.rows + 1);
+    float const square = std::max(std::floor(b.squareWidth * factor), b.squareWidth);
+    b.fieldWidth = square * c1;
+    b.fieldHeight = square * r1;
+    setSquares(b, l.columns, l.rows);
+    // Whole pixels, within the window where the board is bigger than it.
+    auto place = [](float at, float size, float window) {
+        if (size <= window) {
+            return std::floor((window - size) / 2);
+        }
+        return std::floor(std::min(std::max(at, window - size), 0.0f));
+    };
+    b.left = place(left, b.fieldWidth, l.width);
+    b.top = place(top, b.fieldHeight, l.height);
+    // Everything else far to the left of the window: nothing of it is drawn.
+    float const away = -4 * (l.width + other.fieldWidth + l.height);
+    for (Board* t : {&b, &other}) {
+        float const room = t->textRight - t->textX;
+        t->textX = away;
+        t->textRight = away + room;
+        t->headingY = l.height / 2;
+        t->listY = l.height / 2;
+    }
+    other.left = away;
+    z.zoom = factor;
+    if (z.view) {
+        z.enemyAim = z.enemy;
+    }
+    tellOwnBoard(z);
+    return z;
+}
+
+Layout::Board const& Layout::played() const {
+    return board(ready && !view);
 }
 
 Layout::Board const& Layout::board(bool right) const {

@@ -65,13 +65,17 @@ struct Layout {
     // once the view is let go, as the player last saw it. The release of the
     // button, or a shot, lands where it did before the view.
     Board enemyAim;
+    // Zoomed in (above 1): the board played on alone in the window, its
+    // squares this many times their size (in whole pixels), moved about by
+    // the player; the rest outside the window.
+    float zoom = 1;
 
     // What the variant shows and how.
     int scale = 1;          // texts and lines are drawn this many times their size
     bool isStacked = false; // the page's arrangements: the board played on first, one
                             // above the other (stacked) or
     bool isBeside = false;  // the board played on beside a column of the rest (beside)
-    bool ready = false;     // stacked: laid out for shooting (else for placing)
+    bool ready = false;     // the page's: laid out for shooting (else for placing)
     bool view = false;      // stacked, shooting: laid out for the computer's view
     bool keyHelp = true;    // the key help and the placing instructions are drawn
     float boxFrameX = 0;    // the message box's frame around its text
@@ -133,6 +137,17 @@ struct Layout {
     // stacked where they are equal; side by side where neither gives any.
     static Layout forPage(int w, int h, int columns, int rows, int scale, bool ready, float widest,
                           bool view = false);
+    // The page's layout `l` with the board played on zoomed in by `factor`
+    // (its squares whole pixels, at least its own), its outer top-left
+    // corner at (left, top), moved as little as it takes to keep the window
+    // covered by it where it is bigger than the window, or centred where it
+    // is smaller; the other board, the texts and the key help outside the
+    // window. Where the factor is 1 or less, `l` itself.
+    static Layout zoomIn(Layout const& l, float factor, float left, float top);
+    // The board played on: the picture of the computer's while shooting,
+    // else (placing, the view shown) the own; `ready` as set by the page's
+    // choice (side by side too).
+    Board const& played() const;
     // Whether the stacked variant suits a w x h client area better than the
     // desktop's: the area is portrait, or too narrow for side-by-side squares
     // of 20 pixels (times the scale), and the board played on gets bigger

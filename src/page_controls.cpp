@@ -3,6 +3,7 @@
 #include <GL/glut.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "battleships.h"
@@ -77,4 +78,63 @@ EMSCRIPTEN_KEEPALIVE int bs_viewWork() {
     }
     viewShown = now;
     return d->player->ownField->width * d->player->ownField->height;
+}
+
+namespace {
+
+// The player's zoom: its factor and where the zoomed board's corner is asked
+// to be; the layout keeps the board over the window.
+Platform::Zoom zoomNow = {1, 0, 0};
+// Squares at most this big (times the scale), zoomed.
+double const BIGGEST_SQUARE = 64;
+
+// Lays the window out again with the zoom, and takes up where the layout put
+// the board.
+void zoomed(Display& d) {
+    Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    Layout::Board const& b = d.layout.played();
+    zoomNow.left = b.left;
+    zoomNow.top = b.top;
+    d.refresh();
+}
+
+} // namespace
+
+Platform::Zoom pageZoom() {
+    return zoomNow;
+}
+
+EMSCRIPTEN_KEEPALIVE void bs_zoom(double factor, int x, int y) {
+    Display* d = Display::thisObj;
+    if (d == nullptr || !(factor > 0)) {
+        return;
+    }
+    Layout::Board const b = d->layout.played();
+    double const base = b.squareWidth / zoomNow.factor;
+    double const most = base > 0 ? std::max(BIGGEST_SQUARE * d->layout.scale / base, 1.0) : 1.0;
+    double const next = std::min(std::max(zoomNow.factor * factor, 1.0), most);
+    double const grown = next / zoomNow.factor;
+    zoomNow.left = static_cast<float>(x - (x - b.left) * grown);
+    zoomNow.top = static_cast<float>(y - (y - b.top) * grown);
+    zoomNow.factor = static_cast<float>(next);
+    zoomed(*d);
+}
+
+EMSCRIPTEN_KEEPALIVE void bs_pan(int dx, int dy) {
+    Display* d = Display::thisObj;
+    if (d == nullptr || !(zoomNow.factor > 1)) {
+        return;
+    }
+    zoomNow.left += static_cast<float>(dx);
+    zoomNow.top += static_cast<float>(dy);
+    zoomed(*d);
+}
+
+EMSCRIPTEN_KEEPALIVE double bs_zoomFactor() {
+    return zoomNow.factor;
+}
+
+EMSCRIPTEN_KEEPALIVE double bs_playedSquare() {
+    Display const* d = Display::thisObj;
+    return d == nullptr ? 0 : d->layout.played().squareWidth;
 }

@@ -55,6 +55,15 @@ class Platform {
     // True where the boards may be laid out one above the other on a narrow
     // or portrait screen (the browser); the desktop keeps them side by side.
     static bool mayStackBoards();
+    // The player's zoom of the board played on, where the platform has one
+    // (the browser's page: pinch and buttons): the factor (1: none) and where
+    // the board's outer top-left corner is asked to be, in window pixels.
+    struct Zoom {
+        float factor;
+        float left;
+        float top;
+    };
+    static Zoom zoom();
     // Whether the window's layout wants the platform's own help, where it has
     // one (the browser's bar): the board played on beside the rest leaves no
     // room for the key help.

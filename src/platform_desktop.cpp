@@ -65,6 +65,10 @@ bool Platform::mayStackBoards() {
 
 void Platform::ownHelpWanted(bool) {}
 
+Platform::Zoom Platform::zoom() {
+    return {1, 0, 0};
+}
+
 bool Platform::showsOwnHelp() {
     return false;
 }

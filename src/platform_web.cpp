@@ -7,6 +7,8 @@
 
 #include "platform.h"
 
+#include "page_controls.h"
+
 #include <GL/glut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -157,6 +159,11 @@ void Platform::ownHelpWanted(bool wanted) {
             }
         },
         wanted ? 1 : 0);
+}
+
+// The zoom the page's controls set (src/page_controls.cpp).
+Platform::Zoom Platform::zoom() {
+    return pageZoom();
 }
 
 // The page's bar of buttons is shown, with its help line (web/index.html:

@@ -565,3 +565,48 @@ TEST(LayoutPage, BesideArrangement) {
     EXPECT_FALSE(Layout::forPage(517, 375, 1000, 1000, 1, true, widest).isStacked);
     EXPECT_EQ(Layout::beside(517, 375, 1000, 1000, 1, true, widest).enemy.squareWidth, 0);
 }
+
+// Zoomed in, the board played on alone covers the window with squares of
+// whole pixels, the factor times as big; the rest is outside the window; the
+// squares under pixels are those drawn there; a factor of 1 changes nothing.
+TEST(LayoutPage, ZoomedIn) {
+    float const widest = widestText(1);
+    for (int side : {100, 1000}) {
+        SCOPED_TRACE(side);
+        Layout const l = Layout::forPage(375, 573, side, side, 1, true, widest);
+        Layout::Board const& base = l.played();
+        Layout const z = Layout::zoomIn(l, 200, -5000, -7000);
+        Layout::Board const& b = z.played();
+        EXPECT_EQ(&l.played() == &l.enemy, &z.played() == &z.enemy);
+        EXPECT_EQ(b.squareWidth, std::max(std::floor(base.squareWidth * 200), base.squareWidth));
+        EXPECT_EQ(b.squareWidth, std::floor(b.squareWidth));
+        EXPECT_LE(b.left, 0);
+        EXPECT_LE(b.top, 0);
+        EXPECT_GE(b.left + b.fieldWidth, z.width);
+        EXPECT_GE(b.top + b.fieldHeight, z.height);
+        EXPECT_EQ(b.left, std::floor(b.left));
+        EXPECT_FALSE(z.keyHelp);
+        // The texts and the other board far from the window.
+        for (std::string const& list : LISTS) {
+            std::vector<Layout::Box> boxes = z.columnBoxes(false, "Remaining ships:", list);
+            std::vector<Layout::Box> const enemy = z.columnBoxes(true, "Ships to destroy:", list);
+            boxes.insert(boxes.end(), enemy.begin(), enemy.end());
+            boxes.pop_back(); // the played board itself
+            for (Layout::Box const& box : boxes) {
+                EXPECT_LT(box.x1, 0);
+            }
+        }
+        int const x = static_cast<int>(b.left + b.squareWidth * (side / 2 + 1.5f));
+        int const y = static_cast<int>(b.top + b.squareHeight * (side / 3 + 1.5f));
+        if (x >= 0 && x < z.width && y >= 0 && y < z.height) {
+            EXPECT_EQ(z.squareAt(x, y, true, side, side), Coord(side / 2, side / 3));
+        }
+        // Asked far beyond the board's edge, it is kept over the window.
+        Layout const edge = Layout::zoomIn(l, 200, 5000, 5000);
+        EXPECT_EQ(edge.played().left, 0);
+        EXPECT_EQ(edge.played().top, 0);
+        Layout const same = Layout::zoomIn(l, 1, 0, 0);
+        EXPECT_EQ(same.played().left, base.left);
+        EXPECT_EQ(same.zoom, 1);
+    }
+}

@@ -229,6 +229,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bs_viewAgainMilliseconds(int times) {
     return total / times;
 }
 
+// How many squares of the person's picture of the computer's board have been
+// fired at, and whether square (x, y) has.
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_firedCount() {
+    Field const& f = *Display::thisObj->player->enemyField;
+    int n = 0;
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            n += f.get(x, y) != 0 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_fired(int x, int y) {
+    return Display::thisObj->player->enemyField->get(x, y) != 0 ? 1 : 0;
+}
+
 // The size of the computer's ship on square (x, y) of its board, or 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int bs_computerShipSize(int x, int y) {
     Ship const* ship = Display::thisObj->game->player1->ownField->getShip(x, y);

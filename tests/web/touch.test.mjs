@@ -317,6 +317,86 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
     });
 }
 
+// Big boards by touch at 375 x 667: squares far under a finger's size until
+// the board is zoomed into, by two fingers spread apart and by the + button;
+// two fingers moved together move it; a tap then fires at the square under
+// the finger, named beforehand, and only there.
+describe("big boards by touch at 375 x 667", () => {
+    let site;
+    before(async () => {
+        site = await open(TEST_DIR, 375, 667);
+    });
+    after(async () => {
+        await site.close();
+    });
+
+    const fingers = async (type, points) => {
+        await page.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    };
+    let page = null;
+    for (const [side, query, target] of [[100, "?100,100,5,10,15,20,1", [37, 61]],
+                                         [1000, "?1000,1000,17,25,33,25,1", [523, 811]]]) {
+        it(`zooms into ${side} x ${side} by pinch and buttons, moves it, and fires at ${target.join(", ")}`, async () => {
+            page = await start(site, 375, 667, query, true);
+            await page.tap(...(await button(page, "random")));
+            await page.frame();
+            assert.equal(await phase(page), SHOOTING);
+            const played = () => page.evaluate("Module._bs_playedSquare()");
+            assert.ok((await played()) < 24, `squares of ${await played()} CSS pixels before`);
+            assert.notEqual(await button(page, "zoom-in"), null, "the + button");
+            assert.equal(await button(page, "zoom-out"), null, "nothing to zoom out of");
+            // Two fingers spread apart over the board.
+            const [cx, cy] = await page.evaluate(`(() => { const r = canvas.getBoundingClientRect();
+                return [r.left + r.width / 2, r.top + r.height / 3]; })()`);
+            const spread = (d) => [{ x: cx - 10 - d, y: cy, id: 1 }, { x: cx + 10 + d, y: cy, id: 2 }];
+            await fingers("touchStart", spread(0));
+            for (let d = 10; d <= 60; d += 10) {
+                await fingers("touchMove", spread(d));
+            }
+            await fingers("touchEnd", []);
+            await page.frame();
+            const pinched = await page.evaluate("Module._bs_zoomFactor()");
+            assert.ok(pinched > 3, `spread apart: zoomed ${pinched} times`);
+            assert.equal(await page.evaluate("Module._bs_firedCount()"), 0, "two fingers fire no shot");
+            for (let k = 0; k < 12 && (await played()) < 24; ++k) {
+                await page.tap(...(await button(page, "zoom-in")));
+            }
+            assert.ok((await played()) >= 24, `squares of ${await played()} CSS pixels zoomed`);
+            assert.notEqual(await button(page, "zoom-out"), null, "the - button");
+            // Two fingers moved together until the square is well inside the canvas.
+            const [tx, ty] = target;
+            const inside = async () => {
+                const L = await page.evaluate("Module._bs_layout(), window.bsLayout");
+                const at = [L.enemy.left + (tx + 1.5) * L.enemy.square, L.enemy.top + (ty + 1.5) * L.enemy.square];
+                const size = await page.evaluate("[canvas.width, canvas.height]");
+                return { at, dx: size[0] / 2 - at[0], dy: size[1] / 2 - at[1],
+                         ok: at.every((v, i) => v > 60 && v < size[i] - 60) };
+            };
+            for (let k = 0; k < 400 && !(await inside()).ok; ++k) {
+                const { dx, dy } = await inside();
+                const step = [Math.max(-120, Math.min(120, dx)), Math.max(-120, Math.min(120, dy))];
+                const pair = (s) => [{ x: 100 + s * step[0], y: 200 + s * step[1], id: 1 },
+                                     { x: 200 + s * step[0], y: 200 + s * step[1], id: 2 }];
+                await fingers("touchStart", pair(0));
+                await fingers("touchMove", pair(0.5));
+                await fingers("touchMove", pair(1));
+                await fingers("touchEnd", []);
+            }
+            assert.ok((await inside()).ok, "the square brought into the canvas");
+            assert.equal(await page.evaluate("Module._bs_firedCount()"), 0);
+            // The tap fires at the square under the finger, answered.
+            const before = page.lines().length;
+            await page.tap(...(await square(page, 1, tx, ty)));
+            await page.frame();
+            assert.equal(await page.evaluate(`Module._bs_fired(${tx}, ${ty})`), 1, "the square named");
+            assert.equal(await page.evaluate("Module._bs_firedCount()"), 1, "and no other");
+            assert.equal(page.lines().length, before);
+            assertQuiet(page);
+            await page.close();
+        });
+    }
+});
+
 describe("full screen by touch at 375 x 667", () => {
     let site;
     before(async () => {
