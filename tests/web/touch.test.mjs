@@ -6,7 +6,7 @@
 // layout puts them.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { differences, firedCount, layout, open, TEST_DIR } from "./harness.mjs";
+import { differences, firedCount, layout, open, READ_BUFFER, TEST_DIR } from "./harness.mjs";
 import { pixel } from "./png.mjs";
 
 const BACKGROUND = [39, 78, 161];
@@ -391,6 +391,13 @@ describe("big boards by touch at 375 x 667", () => {
             assert.equal(await page.evaluate(`Module._bs_fired(${tx}, ${ty})`), 1, "the square named");
             assert.equal(await page.evaluate("Module._bs_firedCount()"), 1, "and no other");
             assert.equal(page.lines().length, before);
+            // The frame shown, which started from the zoomed board's kept
+            // picture, is the frame drawn in full.
+            const shown = await page.evaluate(READ_BUFFER);
+            await page.evaluate("Module._bs_keepPictures(0), true");
+            await page.key("x");
+            await page.frame();
+            assert.deepEqual(await page.evaluate(READ_BUFFER), shown);
             assertQuiet(page);
             await page.close();
         });
