@@ -372,11 +372,12 @@ describe("big boards by touch at 375 x 667", () => {
                 return { at, dx: size[0] / 2 - at[0], dy: size[1] / 2 - at[1],
                          ok: at.every((v, i) => v > 60 && v < size[i] - 60) };
             };
-            for (let k = 0; k < 400 && !(await inside()).ok; ++k) {
+            // Each move as long as the canvas allows, the fingers 100 pixels apart.
+            for (let k = 0; k < 100 && !(await inside()).ok; ++k) {
                 const { dx, dy } = await inside();
-                const step = [Math.max(-120, Math.min(120, dx)), Math.max(-120, Math.min(120, dy))];
-                const pair = (s) => [{ x: 100 + s * step[0], y: 200 + s * step[1], id: 1 },
-                                     { x: 200 + s * step[0], y: 200 + s * step[1], id: 2 }];
+                const step = [Math.max(-250, Math.min(250, dx)), Math.max(-400, Math.min(400, dy))];
+                const pair = (s) => [{ x: 137 + (s - 0.5) * step[0], y: 286 + (s - 0.5) * step[1], id: 1 },
+                                     { x: 237 + (s - 0.5) * step[0], y: 286 + (s - 0.5) * step[1], id: 2 }];
                 await fingers("touchStart", pair(0));
                 await fingers("touchMove", pair(0.5));
                 await fingers("touchMove", pair(1));
