@@ -52,7 +52,8 @@ set(BS_PLATFORM_WINDOWS_SOURCES
   platform_windows.cpp)
 set(BS_PLATFORM_WEB_SOURCES
   platform_web.cpp
-  page_controls.cpp)
+  page_controls.cpp
+  renderer_web.cpp)
 
 # The program itself.
 set(BS_PROGRAM_SOURCES

@@ -227,22 +227,41 @@ void Display::resize(int w, int h) {
 }
 
 // The desktop's layout, or where the platform allows it and the window is
-// narrow or portrait, the boards stacked; then tells the platform whether
-// the boards fit the window.
+// narrow, portrait or small, the page's choice (the boards stacked, or the
+// board played on beside the rest); then tells the platform whether the
+// boards fit the window.
 void Display::layOut(int w, int h) {
     float widest = 0;
-    layout = Frame::layOut(*game, w, h, std::max(Platform::pixelScale(), 1),
-                           Platform::mayStackBoards(), widest);
+    Layout const page = Frame::layOut(*game, w, h, std::max(Platform::pixelScale(), 1),
+                                      Platform::mayStackBoards(), viewShown(), widest);
+    // Zoomed in by the player (the page's pinch and buttons): the board played
+    // on alone, bigger.
+    Platform::Zoom const zoom = Platform::zoom();
+    layout = Layout::zoomIn(page, zoom.factor, zoom.left, zoom.top);
+    // Beside, the layout has no room for the key help: the platform shows its
+    // own help if it has one; where it shows it anyway (a touch screen), the
+    // key help and the mouse's instructions are not drawn.
+    Platform::ownHelpWanted(layout.isBeside);
+    if (Platform::showsOwnHelp()) {
+        layout.keyHelp = false;
+    }
     renderer.setScale(layout.scale);
     Platform::boardsFit(layout.fits(widest));
 }
 
 // Stacked, the board played on is the person's own while placing and the
-// picture of the computer's once ready: the layout follows the phase.
+// picture of the computer's once ready, and the own board again while the
+// computer's view is shown on it: the layout follows the phase and the view.
 void Display::followPhase() {
-    if (layout.isStacked && layout.ready != player->isReady()) {
+    if (layout.isStacked && (layout.ready != player->isReady() || layout.view != viewShown())) {
         layOut(toPixel(layout.width), toPixel(layout.height));
     }
+}
+
+// The computer's view is drawn over the own board: the right button held
+// while shooting, with a ship of the person's still afloat.
+bool Display::viewShown() const {
+    return rightButtonDown && player->isReady() && player->getNotDestroyedShipBiggest() != nullptr;
 }
 
 void Display::onDisplay() {

@@ -87,8 +87,10 @@ class Display {
     void resize(int w, int h);
     // Sets the layout for a w x h window.
     void layOut(int w, int h);
-    // Lays the window out again where the layout depends on the phase and it changed.
+    // Lays the window out again where the layout depends on the phase and the
+    // computer's view (the page's arrangements), and they changed.
     void followPhase();
+    bool viewShown() const;
     void drawFrame();
     // What the frame now shows, and what its drawing knows beyond it.
     Frame frameNow() const;

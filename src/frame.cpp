@@ -9,7 +9,7 @@
 #include "player.h"
 #include "ship.h"
 
-Layout Frame::layOut(Battleships const& game, int w, int h, int scale, bool mayStack,
+Layout Frame::layOut(Battleships const& game, int w, int h, int scale, bool mayStack, bool view,
                      float& widest) {
     Player const& person = *game.player0;
     int const columns = person.ownField->width;
@@ -26,8 +26,8 @@ Layout Frame::layOut(Battleships const& game, int w, int h, int scale, bool mayS
         }
     }
     widest = static_cast<float>(most * scale);
-    if (mayStack && Layout::stackedSuits(w, h, columns, rows, scale, widest)) {
-        return Layout::stacked(w, h, columns, rows, scale, person.isReady(), widest);
+    if (mayStack) {
+        return Layout::forPage(w, h, columns, rows, scale, person.isReady(), widest, view);
     }
     return Layout::of(w, h, columns, rows, scale);
 }

@@ -49,11 +49,11 @@ struct Frame {
     int longest = 1;
 
     // The layout of a w x h window for the game: the desktop's, or where
-    // `mayStack` and the window is narrow or portrait, the boards stacked;
-    // texts and lines `scale` times their size. `widest` is set to the
-    // widest text that cannot be broken, as drawn: a heading, or one kind's
-    // part of a fleet list.
-    static Layout layOut(Battleships const& game, int w, int h, int scale, bool mayStack,
+    // `mayStack` (the page), the page's choice of arrangement, the own board
+    // the big one while the computer's `view` is shown on it; texts and lines
+    // `scale` times their size. `widest` is set to the widest text that
+    // cannot be broken, as drawn: a heading, or one kind's part of a list.
+    static Layout layOut(Battleships const& game, int w, int h, int scale, bool mayStack, bool view,
                          float& widest);
     // The frame of the game now, laid out as `layout` says.
     static Frame of(Battleships const& game, Layout const& layout, Field const* underMouse,

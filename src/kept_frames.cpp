@@ -44,7 +44,8 @@ bool sameLayout(Layout const& a, Layout const& b) {
            a.keyHelp == b.keyHelp && a.boxFrameX == b.boxFrameX && a.boxFrameTop == b.boxFrameTop &&
            a.boxFrameBottom == b.boxFrameBottom && a.boxPanelX == b.boxPanelX &&
            a.boxPanelTop == b.boxPanelTop && a.boxPanelBottom == b.boxPanelBottom &&
-           a.boxBaseline == b.boxBaseline;
+           a.boxBaseline == b.boxBaseline && sameBoard(a.enemyAim, b.enemyAim) &&
+           a.zoom == b.zoom && a.isBeside == b.isBeside && a.ready == b.ready && a.view == b.view;
 }
 
 } // namespace

@@ -39,6 +39,13 @@ float const LEAST_SHARE = 0.4f;
 // Side by side squares smaller than this (times the scale) are too small to
 // keep the desktop's arrangement where stacking gives bigger ones.
 float const USEFUL_SQUARE = 20.0f;
+// Windows at most this high (times the scale) may have the board played on
+// beside the rest.
+float const LOW_WINDOW = 500.0f;
+
+// The side-by-side names (fieldWidth, left, top and the rest) of the page's
+// arrangements, which tell of the person's own board.
+void tellOwnBoard(Layout& l);
 
 // The board's squares and paddings from its outer size.
 void setSquares(Layout::Board& b, int columns, int rows) {
@@ -113,7 +120,8 @@ Layout Layout::of(int w, int h, int columns, int rows, int scale) {
 // the board), then, once ready, the person's own board, with its heading and
 // list above it or beside it; the whole centred vertically, each board with
 // what is beside it centred across.
-Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest) {
+Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest,
+                       bool view) {
     float const c1 = static_cast<float>(columns + 1);
     float const r1 = static_cast<float>(rows + 1);
     float const k = static_cast<float>(scale);
@@ -159,8 +167,11 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
         }
     }
 
-    Board& played = ready ? l.enemy : l.own;
-    Board& other = ready ? l.own : l.enemy;
+    // While the computer's view is shown, the own board it is drawn on is
+    // the big one.
+    l.view = ready && view;
+    Board& played = ready && !view ? l.enemy : l.own;
+    Board& other = ready && !view ? l.own : l.enemy;
     played.fieldWidth = big * c1;
     played.fieldHeight = big * r1;
     other.fieldWidth = (ready ? small : big) * c1;
@@ -206,6 +217,139 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
         other.listLines = played.listLines;
     }
 
+    tellOwnBoard(l);
+    if (l.view) {
+        l.enemyAim = stacked(w, h, columns, rows, scale, ready, widest, false).enemy;
+    }
+    return l;
+}
+
+Layout Layout::beside(int w, int h, int columns, int rows, int scale, bool ready, float widest,
+                      bool view) {
+    float const c1 = static_cast<float>(columns + 1);
+    float const r1 = static_cast<float>(rows + 1);
+    float const k = static_cast<float>(scale);
+    float const margin = MARGIN * k;
+    float const gap = GAP * k;
+    float const line = LINE_STEP * k;
+    float const texts = line * (1 + LIST_PARTS);
+    Layout l = of(w, h, columns, rows, scale);
+    l.isStacked = true;
+    l.isBeside = true;
+    l.ready = ready;
+    l.keyHelp = false;
+    l.boxFrameX = NARROW_FRAME_X * k;
+    l.boxPanelX = NARROW_PANEL_X * k;
+
+    auto whole = [](float v) { return std::max(std::floor(v), 0.0f); };
+    float const down = std::max(l.height - 2 * margin, 0.0f);
+    float const across = std::max(l.width - 2 * margin - gap, 0.0f);
+    // Whole pixels a square; the column at least as wide as the widest text.
+    float big = whole(std::min(down / r1, (across - widest) / c1));
+    float small = 0;
+    if (ready) {
+        // The other board below the two boards' texts in the column, its
+        // square at least two fifths of the played one's: the played board
+        // gives way square by square until it is.
+        for (; big >= 1; --big) {
+            small =
+                whole(std::min({(across - big * c1) / c1, (down - 2 * (texts + gap)) / r1, big}));
+            if (small >= 1 && small >= std::floor(big * LEAST_SHARE)) {
+                break;
+            }
+        }
+        if (big < 1) {
+            big = 0;
+            small = 0;
+        }
+    }
+
+    // While the computer's view is shown, the own board it is drawn on is
+    // the big one.
+    l.view = ready && view;
+    Board& played = ready && !view ? l.enemy : l.own;
+    Board& other = ready && !view ? l.own : l.enemy;
+    played.fieldWidth = big * c1;
+    played.fieldHeight = big * r1;
+    other.fieldWidth = (ready ? small : big) * c1;
+    other.fieldHeight = (ready ? small : big) * r1;
+    setSquares(played, columns, rows);
+    setSquares(other, columns, rows);
+
+    // The other board's row labels, wider than its squares, reach to the
+    // left of it by half the difference: it stands that far into the column.
+    float const spill =
+        ready ? std::ceil(std::max(l.labelWidth(false) - other.squareWidth, 0.0f) / 2) : 0;
+    float const columnWidth = std::max(widest, ready ? spill + other.fieldWidth : 0.0f);
+    float const columnHeight = texts + (ready ? 2 * gap + texts + other.fieldHeight : 0);
+    played.left =
+        std::floor(std::max((l.width - played.fieldWidth - gap - columnWidth) / 2, margin));
+    played.top = std::floor(std::max((l.height - played.fieldHeight) / 2, margin));
+    float const columnX = played.left + played.fieldWidth + gap;
+    float const columnTop = std::floor(std::max((l.height - columnHeight) / 2, margin));
+    played.textX = columnX;
+    played.textRight = l.width - margin;
+    played.headingY = columnTop + TEXT_ASCENT * k;
+    played.listY = played.headingY + line;
+    played.listLines = LIST_PARTS;
+    if (ready) {
+        other.textX = columnX;
+        other.textRight = l.width - margin;
+        other.headingY = columnTop + texts + gap + TEXT_ASCENT * k;
+        other.listY = other.headingY + line;
+        other.listLines = LIST_PARTS;
+        other.left = columnX + spill;
+        other.top = columnTop + 2 * (texts + gap);
+    } else {
+        // Not shown while placing: where it will be is of no matter.
+        other.left = played.left;
+        other.top = played.top;
+        other.textX = played.textX;
+        other.textRight = played.textRight;
+        other.headingY = played.headingY;
+        other.listY = played.listY;
+        other.listLines = played.listLines;
+    }
+    tellOwnBoard(l);
+    if (l.view) {
+        l.enemyAim = beside(w, h, columns, rows, scale, ready, widest, false).enemy;
+    }
+    return l;
+}
+
+Layout Layout::forPage(int w, int h, int columns, int rows, int scale, bool ready, float widest,
+                       bool view) {
+    float const k = static_cast<float>(scale);
+    Layout const desktop = of(w, h, columns, rows, scale);
+    float const side = desktop.squareWidth;
+    bool const stack = stackedSuits(w, h, columns, rows, scale, widest);
+    float const stackSquare =
+        stack ? stacked(w, h, columns, rows, scale, true, widest).enemy.squareWidth : 0;
+    Layout const b = beside(w, h, columns, rows, scale, true, widest);
+    float const besideSquare = b.enemy.squareWidth;
+    // Side by side the headings stand above the boards: in a low window,
+    // most of their glyphs above the window's top.
+    bool const headingsOut = desktop.headingY < TEXT_ASCENT * k / 2;
+    // Only in a low window (a landscape phone, a small window): a page of a
+    // desktop's size is the desktop game, whatever its board.
+    bool const low = static_cast<float>(h) <= LOW_WINDOW * k;
+    bool const small = low && (side < USEFUL_SQUARE * k || w < h || headingsOut);
+    if (small && besideSquare >= 1 && besideSquare > side && besideSquare > stackSquare &&
+        b.fits(widest)) {
+        return beside(w, h, columns, rows, scale, ready, widest, view);
+    }
+    if (stack) {
+        return stacked(w, h, columns, rows, scale, ready, widest, view);
+    }
+    // Side by side both boards are shown; `ready` tells which one is played.
+    Layout l = of(w, h, columns, rows, scale);
+    l.ready = ready;
+    return l;
+}
+
+namespace {
+
+void tellOwnBoard(Layout& l) {
     // The side-by-side names tell of the person's own board.
     l.fieldWidth = l.own.fieldWidth;
     l.fieldHeight = l.own.fieldHeight;
@@ -223,14 +367,61 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
     l.helpY = l.own.top + l.own.fieldHeight;
     l.instructionsX = l.own.textX;
     l.instructionsY = l.own.top;
-    return l;
 }
+
+} // namespace
 
 bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale, float widest) {
     float const side = of(w, h, columns, rows, scale).squareWidth;
     float const above = stacked(w, h, columns, rows, scale, true, widest).enemy.squareWidth;
     return (w < h || side < USEFUL_SQUARE * static_cast<float>(scale)) && above > side &&
            above >= 1;
+}
+
+Layout Layout::zoomIn(Layout const& l, float factor, float left, float top) {
+    if (!(factor > 1)) {
+        return l;
+    }
+    Layout z = l;
+    z.keyHelp = false;
+    bool const right = l.ready && !l.view;
+    Board& b = right ? z.enemy : z.own;
+    Board& other = right ? z.own : z.enemy;
+    float const c1 = static_cast<float>(l.columns + 1);
+    float const r1 = static_cast<float>(l.rows + 1);
+    float const square = std::max(std::floor(b.squareWidth * factor), b.squareWidth);
+    b.fieldWidth = square * c1;
+    b.fieldHeight = square * r1;
+    setSquares(b, l.columns, l.rows);
+    // Whole pixels, within the window where the board is bigger than it.
+    auto place = [](float at, float size, float window) {
+        if (size <= window) {
+            return std::floor((window - size) / 2);
+        }
+        return std::floor(std::min(std::max(at, window - size), 0.0f));
+    };
+    b.left = place(left, b.fieldWidth, l.width);
+    b.top = place(top, b.fieldHeight, l.height);
+    // Everything else far to the left of the window: nothing of it is drawn.
+    float const away = -4 * (l.width + other.fieldWidth + l.height);
+    for (Board* t : {&b, &other}) {
+        float const room = t->textRight - t->textX;
+        t->textX = away;
+        t->textRight = away + room;
+        t->headingY = l.height / 2;
+        t->listY = l.height / 2;
+    }
+    other.left = away;
+    z.zoom = factor;
+    if (z.view) {
+        z.enemyAim = z.enemy;
+    }
+    tellOwnBoard(z);
+    return z;
+}
+
+Layout::Board const& Layout::played() const {
+    return board(ready && !view);
 }
 
 Layout::Board const& Layout::board(bool right) const {
@@ -246,7 +437,7 @@ float Layout::boardTop(bool right) const {
 }
 
 Coord Layout::squareAt(int x, int y, bool right, int columns, int rows) const {
-    Board const& b = board(right);
+    Board const& b = right && view ? enemyAim : board(right);
     float const cw = b.fieldWidth / (columns + 1);
     float const ch = b.fieldHeight / (rows + 1);
     if (!(cw > 0.0f) || !(ch > 0.0f)) {
@@ -269,13 +460,13 @@ Layout::Box Layout::textBox(float x, float y, float width) const {
 }
 
 bool Layout::fits(float widest) const {
-    Board const& played = board(ready || !isStacked);
+    Board const& played = board((ready && !view) || !isStacked);
     float const least = LEAST_SQUARE * static_cast<float>(scale);
     float const field = LEAST_FIELD * static_cast<float>(scale);
     bool const squares = (played.squareWidth >= least && played.squareHeight >= least) ||
                          (played.fieldWidth >= field && played.fieldHeight >= field);
     auto texts = [widest](Board const& b) { return b.textX + widest <= b.textRight; };
-    return squares && (!isStacked || (texts(played) && (!ready || texts(board(false)))));
+    return squares && (!isStacked || (texts(own) && (!ready || texts(enemy))));
 }
 
 std::vector<std::string> Layout::listParts(std::string const& list) {

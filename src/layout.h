@@ -60,11 +60,23 @@ struct Layout {
     // the computer's (the right one).
     Board own;
     Board enemy;
+    // While the computer's view is shown on a page's arrangement (`view`),
+    // where the picture of the computer's board is aimed at: where it stands
+    // once the view is let go, as the player last saw it. The release of the
+    // button, or a shot, lands where it did before the view.
+    Board enemyAim;
+    // Zoomed in (above 1): the board played on alone in the window, its
+    // squares this many times their size (in whole pixels), moved about by
+    // the player; the rest outside the window.
+    float zoom = 1;
 
     // What the variant shows and how.
     int scale = 1;          // texts and lines are drawn this many times their size
-    bool isStacked = false; // the boards one above the other
-    bool ready = false;     // stacked: laid out for shooting (else for placing)
+    bool isStacked = false; // the page's arrangements: the board played on first, one
+                            // above the other (stacked) or
+    bool isBeside = false;  // the board played on beside a column of the rest (beside)
+    bool ready = false;     // the page's: laid out for shooting (else for placing)
+    bool view = false;      // stacked, shooting: laid out for the computer's view
     bool keyHelp = true;    // the key help and the placing instructions are drawn
     float boxFrameX = 0;    // the message box's frame around its text
     float boxFrameTop = 0;  // above the window's middle
@@ -103,7 +115,39 @@ struct Layout {
     // (`widest`: the widest text that cannot be broken, as drawn), else above
     // it. All within a margin of the window's edges, centred in it. No key
     // help and no instructions: the page says what to do.
-    static Layout stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest);
+    // While the computer's view is shown (`view`, once ready), the own board
+    // that it is drawn on takes the place and size of the board played on.
+    static Layout stacked(int w, int h, int columns, int rows, int scale, bool ready, float widest,
+                          bool view = false);
+    // For a landscape phone or a small window: the board played on at the
+    // left, as tall as the window allows in whole pixels a square, and beside
+    // it a column: that board's heading and fleet list (a kind a line), then,
+    // once `ready`, the other board's heading and list and the other board,
+    // which keeps at least two fifths of the played square. Centred in the
+    // window within a margin; no key help and no instructions.
+    // `view` as for stacked.
+    static Layout beside(int w, int h, int columns, int rows, int scale, bool ready, float widest,
+                         bool view = false);
+    // The page's choice among the three: side by side where its squares are
+    // big enough (at least 20 pixels times the scale), its headings (most of
+    // them) inside the window and the window not upright, and in any window
+    // more than 500 pixels high (times the scale) where stacking gives the
+    // board played on no bigger squares; else stacked or beside, whichever
+    // gives the board played on the bigger squares (at least a pixel),
+    // stacked where they are equal; side by side where neither gives any.
+    static Layout forPage(int w, int h, int columns, int rows, int scale, bool ready, float widest,
+                          bool view = false);
+    // The page's layout `l` with the board played on zoomed in by `factor`
+    // (its squares whole pixels, at least its own), its outer top-left
+    // corner at (left, top), moved as little as it takes to keep the window
+    // covered by it where it is bigger than the window, or centred where it
+    // is smaller; the other board, the texts and the key help outside the
+    // window. Where the factor is 1 or less, `l` itself.
+    static Layout zoomIn(Layout const& l, float factor, float left, float top);
+    // The board played on: the picture of the computer's while shooting,
+    // else (placing, the view shown) the own; `ready` as set by the page's
+    // choice (side by side too).
+    Board const& played() const;
     // Whether the stacked variant suits a w x h client area better than the
     // desktop's: the area is portrait, or too narrow for side-by-side squares
     // of 20 pixels (times the scale), and the board played on gets bigger

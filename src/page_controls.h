@@ -1,6 +1,8 @@
 #ifndef BATTLESHIPS_PAGE_CONTROLS_H
 #define BATTLESHIPS_PAGE_CONTROLS_H
 
+#include "platform.h"
+
 // What the browser page's own controls call in the program (web/controls.js):
 // its buttons type the game's keys and hold its right button, and touches on
 // the canvas become the mouse's motion, presses and releases. Each call is
@@ -75,6 +77,24 @@ int bs_pointer();
 //   stopped text                         a turn failed: the game's error text
 // The first call tells only of the game then: "new".
 char const* bs_events();
+// The squares of the person's board whose part of the computer's view the
+// next frame works out afresh: all of them where it shows the view and no
+// frame has shown it for the same boards and window size since; else 0. A
+// frame that does is long on a big board: the page says it is working first.
+int bs_viewWork();
+// Zooms the board played on in (factor above 1) or out, keeping the point
+// of it under window pixel (x, y) there; at most to squares of 64 pixels
+// (times the scale), at least to none (the layout's own squares).
+void bs_zoom(double factor, int x, int y);
+// Moves the zoomed board by (dx, dy) window pixels, within the window.
+void bs_pan(int dx, int dy);
+// The zoom's factor now (1: none).
+double bs_zoomFactor();
+// The side of a square of the board played on now, in window pixels.
+double bs_playedSquare();
 }
+
+// The zoom the page's controls have set, for Platform::zoom.
+Platform::Zoom pageZoom();
 
 #endif

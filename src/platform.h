@@ -70,6 +70,23 @@ class Platform {
     // True where the boards may be laid out one above the other on a narrow
     // or portrait screen (the browser); the desktop keeps them side by side.
     static bool mayStackBoards();
+    // The player's zoom of the board played on, where the platform has one
+    // (the browser's page: pinch and buttons): the factor (1: none) and where
+    // the board's outer top-left corner is asked to be, in window pixels.
+    struct Zoom {
+        float factor;
+        float left;
+        float top;
+    };
+    static Zoom zoom();
+    // Whether the window's layout wants the platform's own help, where it has
+    // one (the browser's bar): the board played on beside the rest leaves no
+    // room for the key help.
+    static void ownHelpWanted(bool wanted);
+    // True where the platform shows its own help for the phase of the game
+    // (the browser's page on a touch screen or a small page): the key help
+    // and the mouse's instructions are then left out of the window.
+    static bool showsOwnHelp();
     // Says whether the boards fit the window; where the platform can (in the
     // browser, on the page), it says so when they do not.
     static void boardsFit(bool fit);

@@ -102,6 +102,16 @@ bool Platform::mayStackBoards() {
     return false;
 }
 
+void Platform::ownHelpWanted(bool) {}
+
+Platform::Zoom Platform::zoom() {
+    return {1, 0, 0};
+}
+
+bool Platform::showsOwnHelp() {
+    return false;
+}
+
 void Platform::boardsFit(bool) {}
 
 bool Platform::backBufferLost() {

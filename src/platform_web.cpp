@@ -7,6 +7,8 @@
 
 #include "platform.h"
 
+#include "page_controls.h"
+
 #include <GL/glut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -32,13 +34,20 @@ bool isFullscreen() {
 }
 
 // After the page's size changed, or full screen began or ended: out of full
-// screen the canvas takes its box's size again. While a change of full screen
-// is under way the page is neither: a request not yet granted shows no
-// full-screen element, and taking that for windowed would put the game out
-// of step with the browser (its next F would ask for full screen again). The
-// change's own fullscreenchange calls this once it is done.
+// screen the canvas takes its box's size again, and in full screen too (the
+// page turned, its bar of buttons shown or hidden), keeping full screen.
+// While a change of full screen is under way the page is neither: a request
+// not yet granted shows no full-screen element, and taking that for windowed
+// would put the game out of step with the browser (its next F would ask for
+// full screen again). The change's own fullscreenchange calls this once it is
+// done.
 void pageChanged(void*) {
-    if (!isFullscreen() && !Platform::screenChanging() && windowedAgain != nullptr) {
+    if (Platform::screenChanging()) {
+        return;
+    }
+    if (isFullscreen()) {
+        EM_ASM({ GLUT.fitFullscreen(); });
+    } else if (windowedAgain != nullptr) {
         windowedAgain();
     }
 }
@@ -63,6 +72,13 @@ void Platform::beforeWindow() {}
 void Platform::whenDisplayLost(void (*)(int)) {}
 
 void Platform::afterWindow(void (*onWindowedAgain)()) {
+    // A browser that knows WebGL may still refuse a context (turned off, a
+    // blocked driver): the toolkit then has no window to draw in, and the
+    // program ends here, as the desktop's toolkit ends it when it cannot make
+    // its window, before any OpenGL call (the page says why, web/page.js).
+    if (EM_ASM_INT({ return Module["ctx"] ? 1 : 0; }) == 0) {
+        emscripten_force_exit(1);
+    }
     windowedAgain = onWindowedAgain;
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
@@ -136,6 +152,43 @@ int Platform::pixelScale() {
 
 bool Platform::mayStackBoards() {
     return true;
+}
+
+// Where the window has no room for the key help (the board played on beside
+// the rest), the page shows its bar of buttons with its help line, also with
+// a mouse on a page that is not narrow; the canvas then takes its new box.
+void Platform::ownHelpWanted(bool wanted) {
+    EM_ASM(
+        {
+            var bar = document.getElementById("controls");
+            if (!bar) {
+                return;
+            }
+            // Asked for only where the page would not show it anyway.
+            var asked = bar.classList.contains("asked");
+            bar.classList.remove("asked");
+            var ask = $0 != 0 && getComputedStyle(bar).display == "none";
+            bar.classList.toggle("asked", ask);
+            if (ask != asked) {
+                setTimeout(
+                    function() { window.dispatchEvent(new Event("resize")); }, 0);
+            }
+        },
+        wanted ? 1 : 0);
+}
+
+// The zoom the page's controls set (src/page_controls.cpp).
+Platform::Zoom Platform::zoom() {
+    return pageZoom();
+}
+
+// The page's bar of buttons is shown, with its help line (web/index.html:
+// on touch screens and narrow or portrait pages, and where asked).
+bool Platform::showsOwnHelp() {
+    return EM_ASM_INT({
+               var bar = document.getElementById("controls");
+               return bar && !bar.hidden && getComputedStyle(bar).display != "none" ? 1 : 0;
+           }) != 0;
 }
 
 // The page's note over the canvas, shown while the boards do not fit.

@@ -41,14 +41,10 @@ int const GLYPH_CHANNELS = 1;
 // The glyph texture of the current context; 0 until it is made.
 GLuint glyphTexture = 0;
 
-// The corners of the quad that a line from (x0, y0) to (x1, y1) of the given
-// width covers: an aliased wide line spreads along its minor axis, a smoothed
-// one across its direction; neither reaches past its ends, unless `capped`:
-// then an aliased line runs on by half its width at each end, so that the
-// sides of an outline meet at its corners. False for a line of no length,
-// which covers nothing.
-bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, bool capped,
-              float (&q)[8]) {
+} // namespace
+
+bool Renderer::lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth,
+                        bool capped, float (&q)[8]) {
     float const dx = x1 - x0;
     float const dy = y1 - y0;
     float const length = std::sqrt(dx * dx + dy * dy);
@@ -80,6 +76,8 @@ bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth, 
     std::copy(corners, corners + 8, q);
     return true;
 }
+
+namespace {
 
 // Moves the modelview matrix by (x, y) pixels; by a move and its opposite it
 // comes back exactly where it was.
@@ -161,6 +159,13 @@ void Renderer::setScale(int s) {
 void Renderer::submit(std::vector<Batch const*> const& batches,
                       std::vector<Colour> const& palette) {
     moveBy(originX, originY);
+#if defined(__EMSCRIPTEN__)
+    if (vertexArrays) {
+        submitArrays(batches, palette);
+        moveBy(-originX, -originY);
+        return;
+    }
+#endif
     State state = NONE;
     for (Batch const* batch : batches) {
         assert(batch != nullptr && !batch->vertices.empty());

@@ -45,6 +45,28 @@ class Renderer : public Canvas::Target {
     // Forgets what it made in the OpenGL context, which is gone (the
     // browser's lost WebGL context): the glyph texture is made again on first use.
     void contextLost();
+#if defined(__EMSCRIPTEN__)
+    // In the browser each submission goes out as one vertex array, drawn in
+    // runs of the same state (true, the default), or batch by batch between
+    // glBegin and glEnd (false: the earlier way, kept to compare with; the
+    // same pixels).
+    static bool vertexArrays;
+    // Where set, each vertex array drawn is also handed to it: its vertices
+    // (x, y as floats, the colour in 4 bytes, s, t as floats: 20 bytes a
+    // vertex) and its runs, 4 numbers a run (0 the glyph texture's state, 1
+    // lines, 2 wide lines; 1 for quads, 0 for lines; the first vertex; how
+    // many). For measurements only: the same pieces drawn elsewhere.
+    static void (*arrayDrawn)(void const* vertices, int count, int const* runs, int runCount);
+#endif
+
+    // The corners of the quad that a line from (x0, y0) to (x1, y1) of the
+    // given width covers: an aliased wide line spreads along its minor axis,
+    // a smoothed one across its direction; neither reaches past its ends,
+    // unless `capped`: then an aliased line runs on by half its width at each
+    // end, so that the sides of an outline meet at its corners. False for a
+    // line of no length, which covers nothing.
+    static bool lineQuad(float x0, float y0, float x1, float y1, float width, bool smooth,
+                         bool capped, float (&q)[8]);
 
   private:
     // The GL state a kind of piece is drawn in. Filled quads, smoothed lines
@@ -64,6 +86,11 @@ class Renderer : public Canvas::Target {
     // OpenGL must catch up).
     void draw(Canvas::Batch const& batch, std::vector<Canvas::Colour> const& palette,
               bool textured);
+#if defined(__EMSCRIPTEN__)
+    // The batches as one vertex array (renderer_web.cpp).
+    void submitArrays(std::vector<Canvas::Batch const*> const& batches,
+                      std::vector<Canvas::Colour> const& palette);
+#endif
 
     // Vertices given since OpenGL last drew everything, and runs as RUN_VERTICES.
     std::size_t inFlight = 0;

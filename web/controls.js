@@ -38,6 +38,8 @@
         random: document.getElementById("random"),
         turn: document.getElementById("turn"),
         view: document.getElementById("view"),
+        zoomIn: document.getElementById("zoom-in"),
+        zoomOut: document.getElementById("zoom-out"),
         new: document.getElementById("new"),
         full: document.getElementById("full"),
         quit: document.getElementById("quit"),
@@ -89,6 +91,10 @@
         [buttons.new, buttons.full, buttons.quit].forEach(function (b) {
             b.hidden = phase === STOPPED;
         });
+        var zoom = running ? call("bs_zoomFactor", []) : 1;
+        var zoomable = phase >= 0 && phase !== STOPPED && (zoom > 1 || smallSquares());
+        buttons.zoomIn.hidden = !zoomable;
+        buttons.zoomOut.hidden = !zoomable || !(zoom > 1);
         var words = touchWords ? HELP.touch : HELP.mouse;
         help.textContent = phase === STOPPED ? STOPPED_HELP : phase >= 0 ? words[phase] : "";
         // After the keys, the keys' words (access.js).
@@ -96,6 +102,21 @@
             BattleshipsAccess.usingKeys()) {
             help.textContent = BattleshipsAccess.keyHelp(phase);
         }
+    }
+
+    // A board whose squares are smaller than this (CSS pixels) can be zoomed
+    // into: no finger chooses a smaller one.
+    var LEAST_SQUARE = 24;
+
+    // The canvas's pixels to a CSS pixel.
+    function pixelRatio() {
+        var box = canvas.getBoundingClientRect();
+        return box.width > 0 ? canvas.width / box.width : 1;
+    }
+
+    // Whether the board played on has squares too small for a finger.
+    function smallSquares() {
+        return call("bs_playedSquare", []) < LEAST_SQUARE * pixelRatio();
     }
 
     // The window pixel of the canvas under a point of the page: the canvas's
@@ -154,9 +175,23 @@
         }
     }
 
+    // Two fingers on the canvas zoom the board played on (spread or pinched)
+    // and move it (both moved), where its squares are small or it is zoomed:
+    // their distance apart and their middle, in window pixels, last seen.
+    var pinch = null;
+
+    function twoFingers(event) {
+        var a = windowPixel(event.touches[0].clientX, event.touches[0].clientY);
+        var b = windowPixel(event.touches[1].clientX, event.touches[1].clientY);
+        return { apart: Math.hypot(a[0] - b[0], a[1] - b[1]), x: (a[0] + b[0]) / 2, y: (a[1] + b[1]) / 2 };
+    }
+
     canvas.addEventListener("touchstart", function (event) {
         event.preventDefault();
         touchWords = true;
+        if (event.touches.length === 2 && running && (call("bs_zoomFactor", []) > 1 || smallSquares())) {
+            pinch = twoFingers(event);
+        }
         if (touch === null) {
             var t = event.changedTouches[0];
             touch = { id: t.identifier, clientX: t.clientX, clientY: t.clientY, tap: true, right: false,
@@ -172,6 +207,15 @@
 
     canvas.addEventListener("touchmove", function (event) {
         event.preventDefault();
+        if (pinch !== null && event.touches.length >= 2) {
+            var now = twoFingers(event);
+            if (pinch.apart > 0 && now.apart > 0) {
+                call("bs_zoom", [now.apart / pinch.apart, Math.round(now.x), Math.round(now.y)]);
+            }
+            call("bs_pan", [Math.round(now.x - pinch.x), Math.round(now.y - pinch.y)]);
+            pinch = now;
+            update();
+        }
         var t = ours(event);
         if (t === null) {
             return;
@@ -188,6 +232,9 @@
 
     canvas.addEventListener("touchend", function (event) {
         event.preventDefault();
+        if (event.touches.length < 2) {
+            pinch = null;
+        }
         var t = ours(event);
         if (t === null) {
             return;
@@ -206,6 +253,9 @@
     }, { passive: false });
 
     canvas.addEventListener("touchcancel", function (event) {
+        if (event.touches.length < 2) {
+            pinch = null;
+        }
         if (ours(event) !== null) {
             spoil();
             touch = null;
@@ -239,6 +289,14 @@
                 update();
             });
         }
+    });
+
+    // Zoom in and out about the middle of the canvas.
+    [[buttons.zoomIn, 2], [buttons.zoomOut, 0.5]].forEach(function (zoom) {
+        zoom[0].addEventListener("click", function () {
+            call("bs_zoom", [zoom[1], Math.round(canvas.width / 2), Math.round(canvas.height / 2)]);
+            update();
+        });
     });
 
     // Turn: a right click where the mouse (or the last touch) is.
@@ -281,8 +339,50 @@
         window.addEventListener(type, update);
     });
 
+    // --- a long frame is announced before it starts
+
+    // A frame expected to take longer than this is put off by one animation
+    // frame, in which the page shows that it is working: the page never looks
+    // dead. Only the computer's view worked out afresh takes that long (on the
+    // biggest boards); its time per square is learnt from each one drawn,
+    // starting from about what a desktop's browser takes.
+    var LONG_FRAME_MS = 500;
+    var viewMsPerSquare = 0.003;
+    var working = document.getElementById("working");
+
+    function watchFrames() {
+        var request = Browser.requestAnimationFrame;
+        Browser.requestAnimationFrame = function (callback) {
+            request(function (time) {
+                var squares = running ? call("bs_viewWork", []) : 0;
+                function draw(t) {
+                    var start = performance.now();
+                    try {
+                        callback(t);
+                    } finally {
+                        if (!working.hidden) {
+                            working.hidden = true;
+                        }
+                        var took = performance.now() - start;
+                        // A view drawn back from a kept picture teaches nothing.
+                        if (squares > 0 && took > LONG_FRAME_MS / 5) {
+                            viewMsPerSquare = took / squares;
+                        }
+                    }
+                }
+                if (squares * viewMsPerSquare > LONG_FRAME_MS) {
+                    working.hidden = false;
+                    request(draw);
+                } else {
+                    draw(time);
+                }
+            });
+        };
+    }
+
     Module.postRun = [].concat(Module.postRun || [], [function () {
         running = true;
+        watchFrames();
         update();
     }]);
     // The keys' help line follows the keys too (access.js).

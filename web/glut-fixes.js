@@ -21,7 +21,10 @@
 // Its full screen: a request or an exit made before the browser had answered
 // the last one left its canvas container out of the document and threw
 // ("Document not active", "Element is not connected"), and the canvas took
-// the screen's size rather than the full-screen element's.
+// the screen's size rather than its own box's. It showed the canvas alone in
+// full screen: where the page names an element for it (Module.fullscreenElement,
+// the canvas with the page's bar of buttons), that element is shown instead,
+// so that the buttons stay at hand there.
 mergeInto(LibraryManager.library, {
     $GLUT__postset: `
     GLUT.onMousemove = function (event) {
@@ -84,6 +87,12 @@ mergeInto(LibraryManager.library, {
     GLUT.fullscreenElement = function () {
         return document.fullscreenElement || document.webkitFullscreenElement || null;
     };
+    // What full screen shows: the page's element holding the canvas, or else
+    // a container of our own around the canvas alone.
+    GLUT.pageFullscreenElement = function () {
+        var element = Module["fullscreenElement"];
+        return element && element.contains(Module["canvas"]) ? element : null;
+    };
     // Takes the canvas out of a container of ours that is not (or no longer)
     // shown in full screen.
     GLUT.unwrapCanvas = function () {
@@ -98,7 +107,8 @@ mergeInto(LibraryManager.library, {
     GLUT.onScreenChanged = function () {
         var canvas = Module["canvas"];
         GLUT.screenChanging = false;
-        Browser.isFullscreen = GLUT.fullscreenElement() !== null && GLUT.fullscreenElement() === canvas.parentNode;
+        var full = GLUT.fullscreenElement();
+        Browser.isFullscreen = full !== null && (full === GLUT.pageFullscreenElement() || full === canvas.parentNode);
         if (Browser.isFullscreen) {
             canvas.exitFullscreen = Browser.exitFullscreen;
         } else {
@@ -128,12 +138,15 @@ mergeInto(LibraryManager.library, {
                 document.addEventListener(name, GLUT.onScreenRefused, false);
             });
         }
-        // The canvas alone in a container of its own, which is shown in full
-        // screen (the toolkit's way).
-        var container = document.createElement("div");
-        container.bsFullscreenContainer = true;
-        canvas.parentNode.insertBefore(container, canvas);
-        container.appendChild(canvas);
+        // The page's element, or the canvas alone in a container of its own
+        // (the toolkit's way).
+        var container = GLUT.pageFullscreenElement();
+        if (container === null) {
+            container = document.createElement("div");
+            container.bsFullscreenContainer = true;
+            canvas.parentNode.insertBefore(container, canvas);
+            container.appendChild(canvas);
+        }
         GLUT.screenChanging = true;
         var answer;
         if (container.requestFullscreen) {
@@ -161,17 +174,37 @@ mergeInto(LibraryManager.library, {
         }
         return true;
     };
-    // The canvas in full screen takes the full-screen element's size, which
-    // is the screen's only where the browser shows nothing beside it, in the
-    // screen's own pixels, as out of full screen (Platform::screen).
+    // The canvas's box in the screen's own pixels, as out of full screen
+    // (Platform::screen): in full screen the element's size less the bar of
+    // buttons where it shows one, and the screen's only where the browser
+    // shows nothing beside it.
+    GLUT.canvasBoxSize = function () {
+        var box = Module["canvas"].getBoundingClientRect();
+        var ratio = window.devicePixelRatio || 1;
+        return [Math.max(1, Math.round(box.width * ratio)), Math.max(1, Math.round(box.height * ratio))];
+    };
+    // In full screen the page changed size (turned, the bar shown or hidden):
+    // the canvas takes its box's size again.
+    GLUT.fitFullscreen = function () {
+        var size = GLUT.canvasBoxSize();
+        var canvas = Module["canvas"];
+        if (canvas.width == size[0] && canvas.height == size[1]) {
+            return;
+        }
+        Browser.setCanvasSize(size[0], size[1], true);
+        if (GLUT.reshapeFunc) {
+            getWasmTableEntry(GLUT.reshapeFunc)(size[0], size[1]);
+        }
+        _glutPostRedisplay();
+    };
     GLUT.onFullscreenEventChange = function () {
         var full = GLUT.fullscreenElement();
         var width = GLUT.windowWidth;
         var height = GLUT.windowHeight;
         if (full) {
-            var ratio = window.devicePixelRatio || 1;
-            width = Math.max(1, Math.round(full.clientWidth * ratio));
-            height = Math.max(1, Math.round(full.clientHeight * ratio));
+            var size = GLUT.canvasBoxSize();
+            width = size[0];
+            height = size[1];
         } else {
             ["fullscreenchange", "webkitfullscreenchange"].forEach(function (name) {
                 document.removeEventListener(name, GLUT.onFullscreenEventChange, true);

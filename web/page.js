@@ -195,6 +195,8 @@ var Module = (function () {
 
     var module = {
         canvas: canvas,
+        // Full screen shows the canvas with the bar of buttons under it.
+        fullscreenElement: document.getElementById("game"),
         arguments: settingsFromAddress(window.location.search),
         // The game lives on in its event handlers after main has run; it
         // ends only when it calls exit (Q).
@@ -255,6 +257,11 @@ var Module = (function () {
         onExit: function () {
             // The note is not inside the full-screen element.
             leaveFullscreen();
+            if (!Module.ctx) {
+                // The program could not make its drawing context, and ended.
+                showProblem(WEBGL_MISSING);
+                return;
+            }
             canvas.hidden = true;
             ended.hidden = false;
             document.getElementById("again").focus();

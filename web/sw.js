@@ -9,10 +9,11 @@
 "use strict";
 
 var CACHE = "battleships-@VERSION@";
-// What the page needs to start; the app's big icons are the browser's own
-// business (it keeps them when it installs the app).
-var FILES = ["index.html", "page.js", "controls.js", "access.js", "battleships.js", "battleships.wasm", "battleships.png",
-             "manifest.webmanifest"];
+// Everything the page may ask for: what it needs to start, and the manifest's
+// icons, which the browser asks for on any load (to offer the install), also
+// offline.
+var FILES = ["index.html", "page.js", "controls.js", "access.js", "battleships.js", "battleships.wasm",
+             "battleships.png", "manifest.webmanifest", "battleships-192.png", "battleships-512.png"];
 
 self.addEventListener("install", function (event) {
     event.waitUntil(caches.open(CACHE).then(function (cache) {

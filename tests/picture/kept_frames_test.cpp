@@ -171,6 +171,11 @@ class Series {
     // A key of the game: the display lays out again (its buffers may be new).
     void key() { kept.windowResized(); }
 
+    bool viewNow() const {
+        Player const& me = *game->player0;
+        return rightButtonDown && me.isReady() && me.getNotDestroyedShipBiggest() != nullptr;
+    }
+
     Field* active() const {
         Player const& me = *game->player0;
         return me.isReady() ? me.enemyField : me.ownField;
@@ -243,9 +248,18 @@ class Series {
         } else if (what < 73) {
             backLost = true;
             log += " lost";
-        } else if (what < 78) {
+        } else if (what < 76) {
             key();
             log += " key";
+        } else if (what < 78) {
+            // The page's zoom: in, out or moved.
+            if (mayStack) {
+                zoom = pick(0, 2) == 0 ? 1.0f : static_cast<float>(pick(2, 6)) / 2;
+                zoomLeft = static_cast<float>(pick(-400, 100));
+                zoomTop = static_cast<float>(pick(-400, 100));
+                kept.windowResized();
+            }
+            log += " zoom";
         } else {
             log += " frame";
         }
@@ -329,7 +343,8 @@ class Series {
 
     void frame() {
         float widest = 0;
-        Layout const layout = Frame::layOut(*game, width, height, scale, mayStack, widest);
+        Layout const page = Frame::layOut(*game, width, height, scale, mayStack, viewNow(), widest);
+        Layout const layout = Layout::zoomIn(page, zoom, zoomLeft, zoomTop);
         Frame const f = Frame::of(*game, layout, field, cursor, direction, rightButtonDown, error);
         Rect const window = {0, 0, f.width(), f.height()};
         bool const oldBuffers = shownAny && !kept.lastShownAt(width, height);
@@ -432,6 +447,9 @@ class Series {
     int height = 1;
     int scale = 1;
     bool mayStack = false;
+    float zoom = 1;
+    float zoomLeft = 0;
+    float zoomTop = 0;
     Field* field = nullptr;
     Coord cursor;
     bool direction = false;

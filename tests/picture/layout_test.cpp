@@ -426,3 +426,194 @@ TEST(LayoutOf, ScaledTexts) {
         EXPECT_EQ(b.listY, one.listY);
     }
 }
+
+namespace {
+
+// Everything a frame of the page's layout draws, with the key help and the
+// placing instructions where the layout draws them (the page leaves them out
+// on a touch screen).
+std::vector<Layout::Box> pageBoxes(Layout const& l, std::string const& list) {
+    std::vector<Layout::Box> boxes = frameBoxes(l, list);
+    if (!l.isStacked) {
+        // Side by side both columns are shown while shooting; placing, the
+        // instructions stand where the right one will be.
+        if (!l.ready) {
+            boxes = l.columnBoxes(false, "Ships to set:", list);
+        }
+    }
+    if (l.keyHelp) {
+        boxes.push_back(
+            l.textBox(l.left + l.textIndent, l.helpY,
+                      "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle"));
+        char const* const lines[] = {"Set your ships!", "- use left mouse to set your ships",
+                                     "- use right mouse to change ship orientation",
+                                     "- press (S) to automatically set your ships"};
+        for (int i = 0; !l.ready && i < 4; ++i) {
+            boxes.push_back(
+                l.textBox(l.instructionsX,
+                          l.instructionsY + static_cast<float>(i) * Layout::INSTRUCTION_STEP *
+                                                static_cast<float>(l.scale),
+                          lines[i]));
+        }
+    }
+    return boxes;
+}
+
+// The canvases the page gives: a landscape phone's beside the bar of buttons
+// (a column of 150 CSS pixels on the right), small desktop windows without
+// the bar, and upright phones and tablets above it (94 CSS pixels under the
+// canvas), at the ratios given.
+struct PageCase {
+    char const* what;
+    Screen s;
+    bool beside;       // the board played on beside the rest
+    float leastSquare; // the played board's least square shooting, in the window's pixels
+};
+PageCase const PAGES[] = {
+    {"667 x 375, touch", {517, 375, 1}, true, 20},
+    {"667 x 375 at 2, touch", {1034, 750, 2}, true, 40},
+    {"740 x 360, touch", {590, 360, 1}, true, 20},
+    {"640 x 480", {640, 480, 1}, true, 20},
+    {"800 x 600", {800, 600, 1}, false, 24},
+    {"667 x 375, mouse", {667, 375, 1}, true, 20},
+    {"375 x 667, touch", {375, 573, 1}, false, 24},
+    {"375 x 667 at 2, touch", {750, 1146, 2}, false, 48},
+    {"360 x 640 at 3, touch", {1080, 1638, 3}, false, 60},
+    {"768 x 1024, touch", {768, 930, 1}, false, 40},
+    {"1000 x 600", {1000, 600, 1}, false, 28},
+};
+
+} // namespace
+
+// The page's layout at the sizes of phones, tablets and small windows, both
+// phases, every list: everything drawn inside the window and apart, the
+// board played on as big as the variant allows, beside the rest where the
+// window is low.
+TEST(LayoutPage, TextsAndBoardsInsideTheWindowAndApart) {
+    for (PageCase const& c : PAGES) {
+        float const widest = widestText(c.s.scale);
+        for (int phase = 0; phase < 3; ++phase) {
+            // Placing, shooting, and shooting with the computer's view shown.
+            bool const ready = phase > 0;
+            bool const view = phase == 2;
+            Layout const l = Layout::forPage(c.s.w, c.s.h, 14, 14, c.s.scale, ready, widest, view);
+            SCOPED_TRACE(testing::Message() << c.what
+                                            << (view    ? ", the view"
+                                                : ready ? ", shooting"
+                                                        : ", placing"));
+            EXPECT_EQ(l.isBeside, c.beside);
+            EXPECT_TRUE(l.fits(widest));
+            // The board played on; while the view is shown, the own board it
+            // is drawn on, in its place and size.
+            Layout::Board const& played = l.board((ready && !view) || !l.isStacked);
+            if (view && l.isStacked) {
+                Layout const shooting =
+                    Layout::forPage(c.s.w, c.s.h, 14, 14, c.s.scale, true, widest);
+                EXPECT_EQ(l.own.squareWidth, shooting.enemy.squareWidth);
+                EXPECT_EQ(l.own.left, shooting.enemy.left);
+                EXPECT_EQ(l.own.top, shooting.enemy.top);
+                EXPECT_EQ(l.enemy.squareWidth, shooting.own.squareWidth);
+            }
+            EXPECT_GE(played.squareWidth, c.leastSquare);
+            EXPECT_EQ(played.squareWidth, played.squareHeight);
+            if (ready && l.isStacked) {
+                EXPECT_GE(l.board(!view).squareWidth, std::floor(played.squareWidth * 2 / 5));
+            }
+            for (std::string const& list : LISTS) {
+                SCOPED_TRACE(list);
+                std::vector<Layout::Box> const boxes = pageBoxes(l, list);
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    Layout::Box const& a = boxes[i];
+                    if (empty(a)) {
+                        continue;
+                    }
+                    EXPECT_GE(a.x0, 0) << i;
+                    EXPECT_GE(a.y0, 0) << i;
+                    EXPECT_LE(a.x1, l.width) << i;
+                    EXPECT_LE(a.y1, l.height) << i;
+                    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                        EXPECT_FALSE(overlap(a, boxes[j])) << i << " and " << j;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Beside: the played board at the left, the column of texts and the other
+// board at its right; squares of a pixel or more only; the squares map back.
+TEST(LayoutPage, BesideArrangement) {
+    float const widest = widestText(1);
+    Layout const l = Layout::beside(517, 375, 14, 14, 1, true, widest);
+    EXPECT_EQ(l.enemy.squareWidth, 24);
+    EXPECT_EQ(l.own.squareWidth, 9);
+    EXPECT_LE(l.enemy.left + l.enemy.fieldWidth, l.enemy.textX);
+    EXPECT_EQ(l.own.textX, l.enemy.textX);
+    EXPECT_LT(l.enemy.listY, l.own.headingY);
+    EXPECT_EQ(l.listLines(LISTS[0], true),
+              (std::vector<std::string>{"2x aircraft carrier, ", "3x battleship, ",
+                                        "4x submarine, ", "3x destroyer"}));
+    for (bool right : {false, true}) {
+        Layout::Board const& d = l.board(right);
+        for (int column : {0, 7, 13}) {
+            for (int row : {0, 7, 13}) {
+                int const x = static_cast<int>(d.left + d.squareWidth * (column + 1.5f));
+                int const y = static_cast<int>(d.top + d.squareHeight * (row + 1.5f));
+                EXPECT_EQ(l.squareAt(x, y, right, 14, 14), Coord(column, row));
+                EXPECT_EQ(l.squareAt(x, y, !right, 14, 14), Coord());
+            }
+        }
+    }
+    // Placing, the own board is played: as tall as the window allows.
+    EXPECT_EQ(Layout::beside(517, 375, 14, 14, 1, false, widest).own.squareWidth, 24);
+    // The desktop's sizes stay side by side; a board too big for whole
+    // pixels a square too.
+    EXPECT_FALSE(Layout::forPage(1599, 899, 14, 14, 1, true, widest).isStacked);
+    EXPECT_FALSE(Layout::forPage(517, 375, 1000, 1000, 1, true, widest).isStacked);
+    EXPECT_EQ(Layout::beside(517, 375, 1000, 1000, 1, true, widest).enemy.squareWidth, 0);
+}
+
+// Zoomed in, the board played on alone covers the window with squares of
+// whole pixels, the factor times as big; the rest is outside the window; the
+// squares under pixels are those drawn there; a factor of 1 changes nothing.
+TEST(LayoutPage, ZoomedIn) {
+    float const widest = widestText(1);
+    for (int side : {100, 1000}) {
+        SCOPED_TRACE(side);
+        Layout const l = Layout::forPage(375, 573, side, side, 1, true, widest);
+        Layout::Board const& base = l.played();
+        Layout const z = Layout::zoomIn(l, 200, -5000, -7000);
+        Layout::Board const& b = z.played();
+        EXPECT_EQ(&l.played() == &l.enemy, &z.played() == &z.enemy);
+        EXPECT_EQ(b.squareWidth, std::max(std::floor(base.squareWidth * 200), base.squareWidth));
+        EXPECT_EQ(b.squareWidth, std::floor(b.squareWidth));
+        EXPECT_LE(b.left, 0);
+        EXPECT_LE(b.top, 0);
+        EXPECT_GE(b.left + b.fieldWidth, z.width);
+        EXPECT_GE(b.top + b.fieldHeight, z.height);
+        EXPECT_EQ(b.left, std::floor(b.left));
+        EXPECT_FALSE(z.keyHelp);
+        // The texts and the other board far from the window.
+        for (std::string const& list : LISTS) {
+            std::vector<Layout::Box> boxes = z.columnBoxes(false, "Remaining ships:", list);
+            std::vector<Layout::Box> const enemy = z.columnBoxes(true, "Ships to destroy:", list);
+            boxes.insert(boxes.end(), enemy.begin(), enemy.end());
+            boxes.pop_back(); // the played board itself
+            for (Layout::Box const& box : boxes) {
+                EXPECT_LT(box.x1, 0);
+            }
+        }
+        int const x = static_cast<int>(b.left + b.squareWidth * (side / 2 + 1.5f));
+        int const y = static_cast<int>(b.top + b.squareHeight * (side / 3 + 1.5f));
+        if (x >= 0 && x < z.width && y >= 0 && y < z.height) {
+            EXPECT_EQ(z.squareAt(x, y, true, side, side), Coord(side / 2, side / 3));
+        }
+        // Asked far beyond the board's edge, it is kept over the window.
+        Layout const edge = Layout::zoomIn(l, 200, 5000, 5000);
+        EXPECT_EQ(edge.played().left, 0);
+        EXPECT_EQ(edge.played().top, 0);
+        Layout const same = Layout::zoomIn(l, 1, 0, 0);
+        EXPECT_EQ(same.played().left, base.left);
+        EXPECT_EQ(same.zoom, 1);
+    }
+}

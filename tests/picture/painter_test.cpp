@@ -307,7 +307,7 @@ TEST(Painter, StackedLayoutDrawsEachBoardWhereItsLayoutSaysAndNoKeyHelp) {
         me.loadShips();
     }
     float widest = 0;
-    Layout const l = Frame::layOut(*game, 750, 1334, 2, true, widest);
+    Layout const l = Frame::layOut(*game, 750, 1334, 2, true, false, widest);
     ASSERT_TRUE(l.isStacked);
     Frame const f = Frame::of(*game, l, me.enemyField, Coord(1, 1), false, false, nullptr);
     Recorder const r = paint(f);

@@ -2,13 +2,15 @@
 // gzip, as web/serve.mjs sends them), the first frame after loading, the time
 // of one frame drawn in full at 14 x 14 and 100 x 100 (mid-game, with and
 // without the computer's view), of the view asked for again with nothing
-// changed, from its kept picture and drawn in full, and the squares of the
-// phone layout at 375 x 667, all in headless Chromium (WebGL through
+// changed, from its kept picture and drawn in full, the first view after a
+// shot at 14 x 14 to 1000 x 1000 beside a plain WebGL page drawing the same
+// pieces, and the squares of the phone layout at 375 x 667, all in headless Chromium (WebGL through
 // SwiftShader) on this machine.
 //   node tests/web/figures.mjs   (BS_WEB_DIR, BS_WEB_TEST_DIR as for the tests)
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { FLOOR } from "./floor.mjs";
 import { centre, layout, open, TEST_DIR, WEB_DIR } from "./harness.mjs";
 
 const W = 1599;
@@ -158,6 +160,43 @@ for (const query of ["?14,14", "?1000,1000,17,25,33,25,1"]) {
 }
 await site.close();
 
+// The first view after a shot, drawn in full (the frame that works the view
+// out afresh): the batches as vertex arrays, as glBegin/glEnd runs (before),
+// and the floor: a plain WebGL page drawing the same pieces
+// (tests/web/floor.mjs), from its clear to its last pixel. Medians,
+// alternating, in the same page.
+site = await open(TEST_DIR, W, H);
+const firstViews = [];
+for (const [side, query] of [[14, ""], [100, "?100,100,5,10,15,20,1"], [300, "?300,300,10,20,30,40,1"],
+                             [1000, "?1000,1000,17,25,33,25,1"]]) {
+    const page = await site.page(query);
+    await page.evaluate(FLOOR);
+    const L = layout(W, H, side, side);
+    await page.evaluate("Module._bs_keepPictures(0), Module._bs_newGame(20270102), true");
+    await page.key("s");
+    await page.click(...centre(L, 1, 0, 0));
+    await page.mouse("mouseMoved", ...centre(L, 1, 1, 2));
+    await page.mouse("mousePressed", ...centre(L, 1, 1, 2), "right");
+    await page.frame();
+    const count = side >= 1000 ? 3 : side >= 300 ? 5 : 9;
+    const times = { arrays: [], runs: [], floor: [] };
+    for (let r = 0; r < count; ++r) {
+        times.runs.push(await page.evaluate("Module._bs_vertexArrays(0), Module._bs_frameMilliseconds(1)"));
+        times.arrays.push(await page.evaluate("Module._bs_vertexArrays(1), Module._bs_frameMilliseconds(1)"));
+        times.floor.push(await page.evaluate("Module._bs_floorMilliseconds()"));
+    }
+    const counts = await page.evaluate("bsFloor.counts()");
+    const view = { side, arrays: median(times.arrays), runs: median(times.runs), floor: median(times.floor), counts };
+    firstViews.push(view);
+    console.log(`${side}x${side}, the first view after a shot: vertex arrays ${view.arrays.toFixed(1)} ms, ` +
+                `glBegin/glEnd ${view.runs.toFixed(1)} ms, the plain WebGL page ${view.floor.toFixed(1)} ms ` +
+                `(arrays / floor ${(view.arrays / view.floor).toFixed(2)}, before / after ` +
+                `${(view.runs / view.arrays).toFixed(2)}); ${counts.draws} draw calls, ` +
+                `${(counts.bytes / 1e6).toFixed(1)} MB uploaded`);
+    await page.close();
+}
+await site.close();
+
 // The phone layout: a square of each board at 375 x 667 CSS pixels, placing
 // and shooting, at device pixel ratios 1 and 2, in CSS pixels.
 site = await open(TEST_DIR, 375, 667);
@@ -180,4 +219,4 @@ for (const ratio of [1, 2]) {
     await page.close();
 }
 await site.close();
-console.log(JSON.stringify({ sizes, total, totalBr, firsts, frames, mirrored, phone }));
+console.log(JSON.stringify({ sizes, total, totalBr, firsts, frames, mirrored, firstViews, phone }));

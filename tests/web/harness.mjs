@@ -113,6 +113,26 @@ export function columnsDrawn(picture, L) {
     return runs - 2;
 }
 
+// The drawing buffer (which the context keeps once shown: the frame the
+// browser shows), read back: its size, a hash of its pixels, and how many of
+// its pixels are not opaque.
+export const READ_BUFFER = `(() => {
+    const w = GLctx.drawingBufferWidth;
+    const h = GLctx.drawingBufferHeight;
+    const bytes = new Uint8Array(w * h * 4);
+    GLctx.readPixels(0, 0, w, h, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bytes);
+    const words = new Uint32Array(bytes.buffer);
+    let a = 0x811c9dc5;
+    let b = 0;
+    let translucent = 0;
+    for (let i = 0; i < words.length; ++i) {
+        a = Math.imul(a ^ words[i], 16777619);
+        b = (b + a) | 0;
+        translucent += bytes[i * 4 + 3] !== 255 ? 1 : 0;
+    }
+    return { w, h, hash: [a >>> 0, b >>> 0].join(":"), translucent };
+})()`;
+
 // Pixels that differ between two pictures of the same size, as [x, y] pairs.
 export function differences(a, b, box = { x0: 0, y0: 0, x1: a.width, y1: a.height }) {
     const out = [];

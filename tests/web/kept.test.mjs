@@ -8,7 +8,7 @@
 // what a full drawing shows.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { centre, differences, firedCount, layout, open, TEST_DIR, WEB_DIR } from "./harness.mjs";
+import { centre, differences, firedCount, layout, open, READ_BUFFER, TEST_DIR, WEB_DIR } from "./harness.mjs";
 
 const W = 1000;
 const H = 600;
@@ -40,26 +40,6 @@ async function browserLog(page) {
     return entries;
 }
 
-// The drawing buffer (which the context keeps once shown: the frame the
-// browser shows), read back: its size, a hash of its pixels, and how many of
-// its pixels are not opaque.
-const READ_BUFFER = `(() => {
-    const w = GLctx.drawingBufferWidth;
-    const h = GLctx.drawingBufferHeight;
-    const bytes = new Uint8Array(w * h * 4);
-    GLctx.readPixels(0, 0, w, h, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bytes);
-    const words = new Uint32Array(bytes.buffer);
-    let a = 0x811c9dc5;
-    let b = 0;
-    let translucent = 0;
-    for (let i = 0; i < words.length; ++i) {
-        a = Math.imul(a ^ words[i], 16777619);
-        b = (b + a) | 0;
-        translucent += bytes[i * 4 + 3] !== 255 ? 1 : 0;
-    }
-    return { w, h, hash: [a >>> 0, b >>> 0].join(":"), translucent };
-})()`;
-
 // The result lines so far.
 function results(page) {
     return page.lines().filter((l) => l.startsWith("Player #")).length;
@@ -77,11 +57,15 @@ async function until(test, timeout = 60000) {
 // Plays the series on a new game of the seed, with or without kept pictures;
 // each frame's picture and whether it started from a kept one. Drawn in full,
 // with `viewDrawn` (the frames of the series with kept pictures), the view is
-// not drawn again: its frame is the one that series drew in full.
+// not drawn again: its frame is the one that series drew in full. With kept
+// pictures the batches go out as vertex arrays (the page's way), drawn in
+// full between glBegin and glEnd (the earlier way): the reference is the
+// earlier drawing.
 async function series(page, keep, decide, viewDrawn = null) {
     let last = [-1, -1];
     const frames = [];
-    await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_newGame(${SEED}), true`);
+    await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_vertexArrays(${keep ? 1 : 0}),
+                         Module._bs_newGame(${SEED}), true`);
     await page.frame();
     // The board as laid out: a board too small for the fleet has grown.
     const [w, h] = await page.evaluate("Module._bs_layout(), [bsLayout.columns, bsLayout.rows]");
@@ -264,6 +248,7 @@ async function series(page, keep, decide, viewDrawn = null) {
     await step("the error gone", () => page.evaluate("Module._bs_error(0), true"));
     await step("N: a new game", () => page.key("n"));
     await step("the new game, preview", () => move(0, 1, 1));
+    await page.evaluate("Module._bs_vertexArrays(1), true");
     return frames;
 }
 
@@ -325,6 +310,36 @@ describe("kept pictures", () => {
             await page.close();
         });
     }
+
+    // On a phone the layout follows the computer's view (the own board big
+    // while it is shown): its pictures are each kept with their own layout.
+    it("follow a stacked page's layout as the computer's view comes and goes (100 x 100 at 375 x 667)", async () => {
+        const page = await site.browser.newPage({ width: 375, height: 667 });
+        await page.goto(site.base + "?100,100,5,10,15,20,1");
+        await page.waitForLine("Rendering game...");
+        const played = [];
+        for (const keep of [true, false]) {
+            await page.evaluate(`Module._bs_keepPictures(${keep ? 1 : 0}), Module._bs_newGame(${SEED}), true`);
+            await page.key("s");
+            await page.mouse("mouseMoved", 5, 5);
+            await page.frame();
+            const before = await page.evaluate("Module._bs_framesFromKept()");
+            const frames = [];
+            for (const type of ["mousePressed", "mouseReleased", "mousePressed", "mouseReleased"]) {
+                await page.mouse(type, 5, 5, "right");
+                await page.frame();
+                frames.push(await page.evaluate(READ_BUFFER));
+            }
+            played.push({ frames, fromKept: (await page.evaluate("Module._bs_framesFromKept()")) - before });
+        }
+        assert.equal(await page.evaluate("Module._bs_layout(), bsLayout.stacked"), true);
+        assert.deepEqual(played[0].frames, played[1].frames);
+        assert.notDeepEqual(played[0].frames[0], played[0].frames[1], "the view shown");
+        assert.ok(played[0].fromKept >= 2, `the view on and off again from kept pictures (${played[0].fromKept})`);
+        assert.equal(played[1].fromKept, 0);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
 
     it("follow a drawing buffer that the page resets (its size set again)", async () => {
         const page = await site.page();

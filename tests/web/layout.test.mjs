@@ -13,10 +13,13 @@ import { serve } from "../../web/serve.mjs";
 const BACKGROUND = [39, 78, 161];
 
 // The canvas has taken its box on the page (the page's width, its height less
-// the bar of buttons where that is shown) at the device pixel ratio.
+// the bar of buttons where that is shown under it; on a landscape phone the
+// page's height, its width less the bar beside it) at the device pixel ratio.
 const FOLLOWS = `(() => {
     const box = canvas.getBoundingClientRect();
-    return box.width === innerWidth &&
+    const bar = document.getElementById("controls").getBoundingClientRect();
+    const beside = bar.width > 0 && bar.left >= box.right;
+    return (beside ? box.height === innerHeight && box.width + bar.width === innerWidth : box.width === innerWidth) &&
         canvas.width === Math.max(1, Math.round(box.width * devicePixelRatio)) &&
         canvas.height === Math.max(1, Math.round(box.height * devicePixelRatio));
 })()`;
@@ -114,7 +117,7 @@ function checkBoxes(picture, L, width, height) {
     }
     const outside = [];
     for (let y = 0; y < Math.min(picture.height, height); ++y) {
-        for (let x = 0; x < picture.width; ++x) {
+        for (let x = 0; x < Math.min(picture.width, width); ++x) {
             if (boxes.some(([x0, y0, x1, y1]) => x >= x0 && x < x1 && y >= y0 && y < y1)) {
                 continue;
             }
@@ -204,6 +207,64 @@ describe("the page on phones and sharp screens", () => {
             await page.close();
         });
     }
+
+    // Landscape phones (the bar of buttons a column beside the canvas) and
+    // small windows with a mouse: the board played on beside the rest where
+    // the window is low, squares of at least 20 CSS pixels, everything inside
+    // the canvas and apart, the key help only where the page has no help of
+    // its own, and a tap or a click on the square it is over.
+    it("lays out landscape phones and small windows: the board played on as big as the height allows, texts inside and apart", async () => {
+        const cases = [
+            { width: 667, height: 375, touch: true, beside: true },
+            { width: 740, height: 360, touch: true, beside: true },
+            { width: 640, height: 480, touch: false, beside: true },
+            { width: 800, height: 600, touch: false, beside: false },
+        ];
+        for (const c of cases) {
+            const what = `${c.width} x ${c.height}${c.touch ? " by touch" : ""}`;
+            const page = await browser.newPage({ width: c.width, height: c.height });
+            await page.send("Emulation.setDeviceMetricsOverride",
+                            { width: c.width, height: c.height, deviceScaleFactor: 1, mobile: c.touch });
+            if (c.touch) {
+                await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+            }
+            await page.goto(base);
+            await page.waitForLine("Rendering game...");
+            await page.waitFor(`(() => { const box = canvas.getBoundingClientRect();
+                return canvas.width === Math.round(box.width) && canvas.height === Math.round(box.height); })()`);
+            await page.frame();
+            const [width, height] = await page.evaluate("[canvas.width, canvas.height]");
+            // The whole height for the canvas; a landscape page's bar beside it.
+            assert.equal(height, c.height, what);
+            let L = await geometry(page);
+            assert.equal(L.beside, c.beside, what);
+            // The key help only where the page shows no help of its own.
+            assert.equal(L.keyHelp, !c.beside && !c.touch, `${what}: the key help in the canvas`);
+            assert.equal(await page.evaluate("getComputedStyle(document.getElementById('controls')).display"),
+                         L.keyHelp ? "none" : "flex", `${what}: the page's bar`);
+            assert.ok(L.own.square >= 20, `${what}, placing: a square of ${L.own.square} CSS pixels`);
+            checkBoxes(await page.screenshot(), L, width, height);
+
+            await page.key("s");
+            await page.frame();
+            L = await geometry(page);
+            assert.ok(L.enemy.square >= 20, `${what}, shooting: a square of ${L.enemy.square} CSS pixels`);
+            const targets = [[0, 0], [13, 13], [6, 7]];
+            for (const [x, y] of targets) {
+                const at = middle(L.enemy, x, y, 1);
+                await (c.touch ? page.tap(...at) : page.click(...at));
+            }
+            await page.mouse("mouseMoved", 1, 1);
+            await page.frame();
+            const shot = await page.screenshot();
+            for (const [x, y] of targets) {
+                assert.ok(crossed(shot, L.enemy, x, y), `${what}: a shot at ${x}, ${y}`);
+            }
+            checkBoxes(shot, await geometry(page), width, height);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        }
+    });
 
     it("at a ratio of 2 the canvas has twice the pixels and text as crisp as at 1; clicks land on their squares", async () => {
         const crops = [];

@@ -75,6 +75,9 @@ describe("a browser that cannot run the game", () => {
                 }
             }
             assert.ok(white > 100, `${white} white pixels of text`);
+            // Said without an exception or an error on the console.
+            assert.deepEqual(page.errors, []);
+            assert.deepEqual(page.console.filter((line) => line.type === "error"), []);
             await page.close();
         });
     }
@@ -322,6 +325,7 @@ describe("offline and installable", () => {
         server.close();
         server.closeAllConnections();
         const before = page.lines().length;
+        const notesBefore = page.notes.length;
         await page.send("Page.reload");
         const started = Date.now();
         while (!page.lines().slice(before).includes("Rendering game...") && Date.now() - started < 20000) {
@@ -336,6 +340,11 @@ describe("offline and installable", () => {
         await page.frame();
         assert.deepEqual(pixel(await page.screenshot(), ...centre(layout(W, H, 10, 10), 0, 9, 9)),
                          [252, 252, 252], "the settings of the address, offline too");
+        // Every file the page asks for came from the copy (the manifest's
+        // icons too): no failed load on the console.
+        await page.waitFor(`navigator.serviceWorker.controller !== null`);
+        await sleep(500);
+        assert.deepEqual(page.notes.slice(notesBefore), []);
         assert.deepEqual(page.errors, []);
         await page.close();
     });

@@ -16,8 +16,10 @@
 #include "battleships.h"
 #include "display.h"
 #include "field.h"
+#include "glyphs.h"
 #include "layout.h"
 #include "player.h"
+#include "renderer.h"
 
 namespace {
 
@@ -120,8 +122,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bs_squareCentre(int enemy, int column, int r
 // scale, whether the boards are stacked, the board's columns and rows, each board's place and
 // square
 // ({left, top, width, height, square}), and the boxes of everything the
-// frame draws beside the key help: each board shown, its heading and its
-// list's lines ([x0, y0, x1, y1], window pixels).
+// frame draws: each board shown, its heading and its list's lines, and the
+// key help and instructions where drawn ([x0, y0, x1, y1], window pixels);
+// whether the board played on is beside the rest, and whether the key help
+// is drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
     Display const& d = *Display::thisObj;
     Layout const& l = d.layout;
@@ -150,14 +154,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
             true, "Ships to destroy:", d.game->player1->getShipsCount(Player::LIST_AFLOAT));
         boxes.insert(boxes.end(), enemy.begin(), enemy.end());
     }
+    // The key help and, while placing, the instructions, where drawn.
+    if (l.keyHelp) {
+        boxes.push_back(
+            l.textBox(l.left + l.textIndent, l.helpY,
+                      "Press key to: (N) New game, (Q) Quit game, (F) Fulscreen toggle"));
+        char const* const instructions[] = {"Set your ships!", "- use left mouse to set your ships",
+                                            "- use right mouse to change ship orientation",
+                                            "- press (S) to automatically set your ships"};
+        for (int i = 0; !ready && i < 4; ++i) {
+            boxes.push_back(
+                l.textBox(l.instructionsX,
+                          l.instructionsY + static_cast<float>(i) * Layout::INSTRUCTION_STEP *
+                                                static_cast<float>(l.scale),
+                          instructions[i]));
+        }
+    }
     for (Layout::Box const& b : boxes) {
         EM_ASM({ window.bsLayout.boxes.push([ $0, $1, $2, $3 ]); }, b.x0, b.y0, b.x1, b.y1);
     }
+    EM_ASM(
+        {
+            window.bsLayout.beside = $0 != 0;
+            window.bsLayout.keyHelp = $1 != 0;
+        },
+        l.isBeside ? 1 : 0, l.keyHelp ? 1 : 0);
 }
 
 // With kept pictures (true) or every frame drawn in full.
 extern "C" EMSCRIPTEN_KEEPALIVE void bs_keepPictures(int keep) {
     Display::thisObj->keepPictures = keep != 0;
+}
+
+// The batches drawn as vertex arrays (true, the page's way) or between
+// glBegin and glEnd, the earlier way: the reference for the same pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void bs_vertexArrays(int on) {
+    Renderer::vertexArrays = on != 0;
 }
 
 // How many frames so far started from a kept picture.
@@ -197,6 +229,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bs_viewAgainMilliseconds(int times) {
     return total / times;
 }
 
+// How many squares of the person's picture of the computer's board have been
+// fired at, and whether square (x, y) has.
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_firedCount() {
+    Field const& f = *Display::thisObj->player->enemyField;
+    int n = 0;
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            n += f.get(x, y) != 0 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_fired(int x, int y) {
+    return Display::thisObj->player->enemyField->get(x, y) != 0 ? 1 : 0;
+}
+
 // The size of the computer's ship on square (x, y) of its board, or 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int bs_computerShipSize(int x, int y) {
     Ship const* ship = Display::thisObj->game->player1->ownField->getShip(x, y);
@@ -216,4 +265,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_error(int on) {
 extern "C" EMSCRIPTEN_KEEPALIVE void bs_decide() {
     Display::thisObj->game->winner = Display::thisObj->game->player0;
     glutPostRedisplay();
+}
+
+// --- the floor: the same pieces drawn by a plain WebGL page
+// (tests/web/floor.mjs, which the measuring script puts into the page)
+
+namespace {
+
+// Each vertex array the game draws, drawn again there at the same origin.
+void drawnOnFloor(void const* vertices, int count, int const* runs, int runCount) {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EM_ASM({ bsFloor.draw($0, $1, $2, $3, $4, $5); }, vertices, count, runs, runCount, m[12],
+           m[13]);
+}
+
+} // namespace
+
+// The current frame drawn once by the game as vertex arrays and its pieces
+// drawn again by a plain WebGL page (one program, one buffer upload an array,
+// a draw call a run): the milliseconds the plain page took for them, its
+// clear and its finish included.
+extern "C" EMSCRIPTEN_KEEPALIVE double bs_floorMilliseconds() {
+    std::vector<unsigned char> const glyphs = Glyphs::texture(2);
+    EM_ASM({ bsFloor.start($0, $1, $2, $3, $4); }, glutGet(GLUT_WINDOW_WIDTH),
+           glutGet(GLUT_WINDOW_HEIGHT), glyphs.data(), Glyphs::TEXTURE_WIDTH,
+           Glyphs::TEXTURE_HEIGHT);
+    bool const arrays = Renderer::vertexArrays;
+    Renderer::vertexArrays = true;
+    Renderer::arrayDrawn = drawnOnFloor;
+    Display::onDisplay();
+    Renderer::arrayDrawn = nullptr;
+    Renderer::vertexArrays = arrays;
+    return EM_ASM_DOUBLE({ return bsFloor.end(); });
 }

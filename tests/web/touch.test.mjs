@@ -6,7 +6,7 @@
 // layout puts them.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { differences, firedCount, layout, open, TEST_DIR } from "./harness.mjs";
+import { differences, firedCount, layout, open, READ_BUFFER, TEST_DIR } from "./harness.mjs";
 import { pixel } from "./png.mjs";
 
 const BACKGROUND = [39, 78, 161];
@@ -203,6 +203,57 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
             await page.close();
         });
 
+        it("shows the computer's view on the big board, every number inside its square", async () => {
+            const page = await start(site, W, H, "", true);
+            await page.tap(...(await button(page, "random")));
+            await page.frame();
+            const geometry = () => page.evaluate("Module._bs_layout(), window.bsLayout");
+            const shooting = await geometry();
+            const at = await button(page, "view");
+            await page.touch("touchStart", ...at);
+            await page.frame();
+            const L = await geometry();
+            const shot = await page.screenshot();
+            await page.touch("touchEnd", ...at);
+            await page.frame();
+            // The own board, which the view is drawn on, where the board
+            // played on was and as big; the board played on where the own was.
+            assert.deepEqual([L.own.left, L.own.top, L.own.square], [shooting.enemy.left, shooting.enemy.top,
+                                                                     shooting.enemy.square]);
+            assert.equal(L.enemy.square, shooting.own.square);
+            assert.ok(L.own.square >= (W < 500 ? 24 : 40), `squares of ${L.own.square} CSS pixels`);
+            // No number runs into the square beside it: no pixel of the lines
+            // between the columns is as dark as a number over them (half
+            // black over the grid's grey, or over a ship's fill; a ship's
+            // outline across them is lighter). (A number's top stands on its
+            // square's top edge, where it is placed.)
+            const { left, top, square } = L.own;
+            const isGrid = (p) => p.every((v) => Math.abs(v - 178) <= 2);
+            for (let i = 2; i <= 14; ++i) {
+                // A line at a square's edge covers the pixels on one side of it.
+                const along = (d, column) => [...Array(14 * square - 2).keys()].map((k) => column
+                    ? pixel(shot, left + i * square + d, top + square + 1 + k)
+                    : pixel(shot, left + square + 1 + k, top + i * square + d));
+                for (const column of [true]) {
+                    const [a, b] = [along(-1, column), along(0, column)];
+                    const line = a.filter(isGrid).length > b.filter(isGrid).length ? a : b;
+                    const off = line.findIndex((p) => Math.max(...p) < 110);
+                    assert.equal(off, -1, `${column ? "column" : "row"} line ${i}: ${line[off]} at ${off}, ` +
+                                          `${JSON.stringify(L.own)}`);
+                }
+            }
+            // And the numbers are there: dark pixels inside the squares.
+            let dark = 0;
+            for (let y = top + square; y < top + 15 * square; ++y) {
+                for (let x = left + square; x < left + 15 * square; ++x) {
+                    dark += Math.max(...pixel(shot, x, y)) < 140 ? 1 : 0;
+                }
+            }
+            assert.ok(dark > 500, `${dark} pixels of the view's numbers`);
+            assertQuiet(page);
+            await page.close();
+        });
+
         it("plays a whole game: the random fleet, shots to a result, the view held, a new game", async () => {
             const page = await start(site, W, H, "?5,5,0,0,1,1,0", true);
             const box = await canvasBox(page);
@@ -265,6 +316,144 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
         });
     });
 }
+
+// Big boards by touch at 375 x 667: squares far under a finger's size until
+// the board is zoomed into, by two fingers spread apart and by the + button;
+// two fingers moved together move it; a tap then fires at the square under
+// the finger, named beforehand, and only there.
+describe("big boards by touch at 375 x 667", () => {
+    let site;
+    before(async () => {
+        site = await open(TEST_DIR, 375, 667);
+    });
+    after(async () => {
+        await site.close();
+    });
+
+    const fingers = async (type, points) => {
+        await page.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    };
+    let page = null;
+    for (const [side, query, target] of [[100, "?100,100,5,10,15,20,1", [37, 61]],
+                                         [1000, "?1000,1000,17,25,33,25,1", [523, 811]]]) {
+        it(`zooms into ${side} x ${side} by pinch and buttons, moves it, and fires at ${target.join(", ")}`, async () => {
+            page = await start(site, 375, 667, query, true);
+            await page.tap(...(await button(page, "random")));
+            await page.frame();
+            assert.equal(await phase(page), SHOOTING);
+            const played = () => page.evaluate("Module._bs_playedSquare()");
+            assert.ok((await played()) < 24, `squares of ${await played()} CSS pixels before`);
+            assert.notEqual(await button(page, "zoom-in"), null, "the + button");
+            assert.equal(await button(page, "zoom-out"), null, "nothing to zoom out of");
+            // Two fingers spread apart over the board.
+            const [cx, cy] = await page.evaluate(`(() => { const r = canvas.getBoundingClientRect();
+                return [r.left + r.width / 2, r.top + r.height / 3]; })()`);
+            const spread = (d) => [{ x: cx - 10 - d, y: cy, id: 1 }, { x: cx + 10 + d, y: cy, id: 2 }];
+            await fingers("touchStart", spread(0));
+            for (let d = 10; d <= 60; d += 10) {
+                await fingers("touchMove", spread(d));
+            }
+            await fingers("touchEnd", []);
+            await page.frame();
+            const pinched = await page.evaluate("Module._bs_zoomFactor()");
+            assert.ok(pinched > 3, `spread apart: zoomed ${pinched} times`);
+            assert.equal(await page.evaluate("Module._bs_firedCount()"), 0, "two fingers fire no shot");
+            for (let k = 0; k < 12 && (await played()) < 24; ++k) {
+                await page.tap(...(await button(page, "zoom-in")));
+            }
+            assert.ok((await played()) >= 24, `squares of ${await played()} CSS pixels zoomed`);
+            assert.notEqual(await button(page, "zoom-out"), null, "the - button");
+            // Two fingers moved together until the square is well inside the canvas.
+            const [tx, ty] = target;
+            const inside = async () => {
+                const L = await page.evaluate("Module._bs_layout(), window.bsLayout");
+                const at = [L.enemy.left + (tx + 1.5) * L.enemy.square, L.enemy.top + (ty + 1.5) * L.enemy.square];
+                const size = await page.evaluate("[canvas.width, canvas.height]");
+                return { at, dx: size[0] / 2 - at[0], dy: size[1] / 2 - at[1],
+                         ok: at.every((v, i) => v > 60 && v < size[i] - 60) };
+            };
+            // Each move as long as the canvas allows, the fingers 100 pixels apart.
+            for (let k = 0; k < 100 && !(await inside()).ok; ++k) {
+                const { dx, dy } = await inside();
+                const step = [Math.max(-250, Math.min(250, dx)), Math.max(-400, Math.min(400, dy))];
+                const pair = (s) => [{ x: 137 + (s - 0.5) * step[0], y: 286 + (s - 0.5) * step[1], id: 1 },
+                                     { x: 237 + (s - 0.5) * step[0], y: 286 + (s - 0.5) * step[1], id: 2 }];
+                await fingers("touchStart", pair(0));
+                await fingers("touchMove", pair(0.5));
+                await fingers("touchMove", pair(1));
+                await fingers("touchEnd", []);
+            }
+            assert.ok((await inside()).ok, "the square brought into the canvas");
+            assert.equal(await page.evaluate("Module._bs_firedCount()"), 0);
+            // The tap fires at the square under the finger, answered.
+            const before = page.lines().length;
+            await page.tap(...(await square(page, 1, tx, ty)));
+            await page.frame();
+            assert.equal(await page.evaluate(`Module._bs_fired(${tx}, ${ty})`), 1, "the square named");
+            assert.equal(await page.evaluate("Module._bs_firedCount()"), 1, "and no other");
+            assert.equal(page.lines().length, before);
+            // The frame shown, which started from the zoomed board's kept
+            // picture, is the frame drawn in full.
+            const shown = await page.evaluate(READ_BUFFER);
+            await page.evaluate("Module._bs_keepPictures(0), true");
+            await page.key("x");
+            await page.frame();
+            assert.deepEqual(await page.evaluate(READ_BUFFER), shown);
+            assertQuiet(page);
+            await page.close();
+        });
+    }
+});
+
+describe("full screen by touch at 375 x 667", () => {
+    let site;
+    before(async () => {
+        site = await open(TEST_DIR, 375, 667);
+    });
+    after(async () => {
+        await site.close();
+    });
+
+    const isFull = "document.fullscreenElement === document.getElementById('game') && !GLUT.screenChanging";
+    // The canvas takes its box in full screen, the bar under it.
+    const fitted = "canvas.width === Math.round(canvas.getBoundingClientRect().width) && " +
+                   "canvas.height === Math.round(canvas.getBoundingClientRect().height)";
+
+    it("keeps the bar of buttons: a shot, a new game and leaving full screen by its buttons, nothing logged", async () => {
+        const page = await start(site, 375, 667, "?5,5,0,0,1,1,0", true);
+        const windowed = await page.evaluate("canvas.height");
+        await page.tap(...(await button(page, "full")));
+        await page.waitFor(`${isFull} && ${fitted}`);
+        assert.equal(await page.evaluate("canvas.height"), windowed, "the canvas as tall as on the page");
+        await assertBarFits(page);
+        assert.equal(await page.evaluate("document.fullscreenElement.contains(document.getElementById('controls'))"),
+                     true);
+
+        await page.tap(...(await button(page, "random")));
+        await page.frame();
+        assert.equal(await phase(page), SHOOTING, "Random fleet, in full screen");
+        await page.tap(...(await square(page, 1, 2, 2)));
+        await page.frame();
+        assert.equal(await crossed(page, await page.screenshot(), 1, 2, 2), true, "a tap fires in full screen");
+        // Where the bar is, a tap reaches the bar, not the game: no shot.
+        const [hx, hy] = await page.evaluate(`(() => { const r = document.getElementById("help").getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+        await page.tap(hx, hy);
+        await assertBarFits(page);
+
+        await page.tap(...(await button(page, "new")));
+        await page.frame();
+        assert.equal(await phase(page), PLACING, "New game, in full screen");
+        assert.equal(await page.evaluate(isFull), true, "still in full screen");
+        assert.equal(await filled(page, await page.screenshot(), 0, 0, 0), false, "the new game's board is empty");
+
+        await page.tap(...(await button(page, "full")));
+        await page.waitFor("!document.fullscreenElement && !GLUT.screenChanging && " + fitted);
+        await assertBarFits(page);
+        assertQuiet(page);
+        await page.close();
+    });
+});
 
 describe("the page's buttons", () => {
     let site;
