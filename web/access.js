@@ -715,8 +715,13 @@ var BattleshipsAccess = (function () {
         button.setAttribute("aria-keyshortcuts", button.getAttribute("data-key").toUpperCase());
     });
 
-    // The program runs: the page follows it from here on.
+    // The program runs: the page follows it from here on, unless it has ended
+    // already.
+    var exited = false;
     function start() {
+        if (exited) {
+            return; // it ended during its start (a refused WebGL context)
+        }
         running = true;
         text("bs_events"); // the game as it starts is no event
         sync();
@@ -730,6 +735,7 @@ var BattleshipsAccess = (function () {
     var pageExit = Module.onExit;
     Module.onExit = function (status) {
         running = false;
+        exited = true;
         region.hidden = true;
         listsButton.hidden = true;
         if (pageExit) {
