@@ -8,7 +8,7 @@
 // src/page_controls.h and the game's console lines.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { centre, differences, layout, open, TEST_DIR } from "./harness.mjs";
+import { centre, differences, layout, open, TEST_DIR, siteFor } from "./harness.mjs";
 
 const W = 1000;
 const H = 600;
@@ -150,13 +150,7 @@ const COUNT_POINTERS = `window.pointerEvents = 0;
     true`;
 
 describe("the keyboard and the screen reader", () => {
-    let site;
-    before(async () => {
-        site = await open(TEST_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(TEST_DIR, W, H);
 
     it("plays a whole game by keys alone: the fleet set square by square with a turn, shots to the end, the view held, a new game", async () => {
         // 7 x 7, an aircraft carrier and a destroyer each, Easy.

@@ -6,7 +6,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { after, before, describe, it } from "node:test";
-import { centre, columnsDrawn, differences, firedCount, layout, open, startLines, WEB_DIR } from "./harness.mjs";
+import { centre, columnsDrawn, differences, firedCount, layout, open, startLines, WEB_DIR, siteFor } from "./harness.mjs";
 import { pixel } from "./png.mjs";
 
 const W = 1000;
@@ -14,13 +14,7 @@ const H = 600;
 const BACKGROUND = [39, 78, 161];
 
 describe("the page", () => {
-    let site;
-    before(async () => {
-        site = await open(WEB_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(WEB_DIR, W, H);
 
     it("shows the first frame: the canvas fills the window, the console has the start's lines", async () => {
         const page = await site.page();
@@ -207,13 +201,7 @@ describe("the static files", () => {
 });
 
 describe("settings from the address", () => {
-    let site;
-    before(async () => {
-        site = await open(WEB_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(WEB_DIR, W, H);
 
     // What the page starts with: the console's lines and the board drawn.
     async function start(query) {

@@ -1,6 +1,8 @@
 // What the browser tests share: the page served from 127.0.0.1, a browser,
 // the window's layout as the game computes it, and reading squares back from
 // the pixels of a screenshot.
+import { after, before } from "node:test";
+
 import { Browser } from "./chromium.mjs";
 import { pixel } from "./png.mjs";
 import { serve } from "../../web/serve.mjs";
@@ -35,6 +37,20 @@ export async function open(dir, width, height) {
             server.close();
         },
     };
+}
+
+// The site of open() for the tests of one describe block: opened before
+// them, closed after them; its browser, base, page() and close() are the
+// opened site's.
+export function siteFor(dir, width, height) {
+    const site = {};
+    before(async () => {
+        Object.assign(site, await open(dir, width, height));
+    });
+    after(async () => {
+        await site.close();
+    });
+    return site;
 }
 
 const f = Math.fround;

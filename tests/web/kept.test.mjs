@@ -8,7 +8,7 @@
 // what a full drawing shows.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { centre, differences, firedCount, layout, open, READ_BUFFER, TEST_DIR, WEB_DIR } from "./harness.mjs";
+import { centre, differences, firedCount, layout, open, READ_BUFFER, TEST_DIR, WEB_DIR, siteFor } from "./harness.mjs";
 
 const W = 1000;
 const H = 600;
@@ -253,13 +253,7 @@ async function series(page, keep, decide, viewDrawn = null) {
 }
 
 describe("kept pictures", () => {
-    let site;
-    before(async () => {
-        site = await open(TEST_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(TEST_DIR, W, H);
 
     const boards = [
         { columns: 1, rows: 1, query: "?1,1,0,0,0,1,1" },

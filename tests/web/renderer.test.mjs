@@ -6,20 +6,14 @@
 // its frames in full the earlier way and its kept ones with the arrays.)
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { centre, layout, open, READ_BUFFER, TEST_DIR } from "./harness.mjs";
+import { centre, layout, open, READ_BUFFER, TEST_DIR, siteFor } from "./harness.mjs";
 
 const W = 1000;
 const H = 600;
 const SEED = 20270102;
 
 describe("the vertex arrays", () => {
-    let site;
-    before(async () => {
-        site = await open(TEST_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(TEST_DIR, W, H);
 
     const boards = [
         { columns: 14, rows: 14, query: "" },

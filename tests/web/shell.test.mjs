@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { Browser } from "./chromium.mjs";
-import { centre, layout, open, WEB_DIR } from "./harness.mjs";
+import { centre, layout, open, WEB_DIR, siteFor } from "./harness.mjs";
 import { pixel } from "./png.mjs";
 import { serve } from "../../web/serve.mjs";
 
@@ -40,13 +40,7 @@ async function bare(browser, url, script = "") {
 }
 
 describe("a browser that cannot run the game", () => {
-    let site;
-    before(async () => {
-        site = await open(WEB_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(WEB_DIR, W, H);
 
     const cases = [
         { name: "no WebAssembly", script: "delete window.WebAssembly;", says: /needs WebAssembly/ },
@@ -118,13 +112,7 @@ describe("loading", () => {
 });
 
 describe("full screen and keys", () => {
-    let site;
-    before(async () => {
-        site = await open(WEB_DIR, W, H);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(WEB_DIR, W, H);
 
     const full = "!!document.fullscreenElement && canvas.width === innerWidth && canvas.height === innerHeight";
     const windowed = "!document.fullscreenElement && canvas.width === innerWidth && canvas.height === innerHeight";

@@ -6,7 +6,7 @@
 // layout puts them.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { differences, firedCount, layout, open, READ_BUFFER, TEST_DIR } from "./harness.mjs";
+import { differences, firedCount, layout, open, READ_BUFFER, TEST_DIR, siteFor } from "./harness.mjs";
 import { pixel } from "./png.mjs";
 
 const BACKGROUND = [39, 78, 161];
@@ -134,13 +134,7 @@ function assertQuiet(page) {
 
 for (const [W, H] of [[375, 667], [768, 1024]]) {
     describe(`the page by touch at ${W} x ${H}`, () => {
-        let site;
-        before(async () => {
-            site = await open(TEST_DIR, W, H);
-        });
-        after(async () => {
-            await site.close();
-        });
+        const site = siteFor(TEST_DIR, W, H);
 
         it("sets the fleet by taps, a ship turned by a long press; the canvas neither scrolls nor zooms", async () => {
             const page = await start(site, W, H, "?8,8,1,1,1,1,1", true);
@@ -322,13 +316,7 @@ for (const [W, H] of [[375, 667], [768, 1024]]) {
 // two fingers moved together move it; a tap then fires at the square under
 // the finger, named beforehand, and only there.
 describe("big boards by touch at 375 x 667", () => {
-    let site;
-    before(async () => {
-        site = await open(TEST_DIR, 375, 667);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(TEST_DIR, 375, 667);
 
     const fingers = async (type, points) => {
         await page.send("Input.dispatchTouchEvent", { type, touchPoints: points });
@@ -406,13 +394,7 @@ describe("big boards by touch at 375 x 667", () => {
 });
 
 describe("full screen by touch at 375 x 667", () => {
-    let site;
-    before(async () => {
-        site = await open(TEST_DIR, 375, 667);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(TEST_DIR, 375, 667);
 
     const isFull = "document.fullscreenElement === document.getElementById('game') && !GLUT.screenChanging";
     // The canvas takes its box in full screen, the bar under it.
@@ -456,13 +438,7 @@ describe("full screen by touch at 375 x 667", () => {
 });
 
 describe("the page's buttons", () => {
-    let site;
-    before(async () => {
-        site = await open(TEST_DIR, 375, 667);
-    });
-    after(async () => {
-        await site.close();
-    });
+    const site = siteFor(TEST_DIR, 375, 667);
 
     it("work with a mouse on a narrow page: Turn, the view held, full screen, quit", async () => {
         const page = await start(site, 375, 667, "?8,8,1,1,1,1,1", false);
