@@ -47,40 +47,40 @@ Fleet fleetOf(int side) {
     return side <= 14 ? bench::fleetFor(14) : bench::fleetFor(1000);
 }
 
-void BM_LoadShips_Fast(benchmark::State& state) {
-    int const side = static_cast<int>(state.range(0));
-    auto game = gameFor(side, fleetOf(side));
-    Player& person = *game->player0;
+// Sets the person's fleet with `place` in each iteration, from the same
+// seed each time; false when it once did not fit.
+template <typename Place>
+bool placeEachTime(benchmark::State& state, Player& person, Place const& place) {
     bool placed = true;
     for (auto _ : state) {
         std::srand(SEED);
-        placed = person.loadShips() && placed;
+        placed = place(person) && placed;
     }
     if (!placed) {
         state.SkipWithError("the fleet did not fit");
     }
     state.counters["ships"] = person.getShipsCount();
+    return placed;
+}
+
+void BM_LoadShips_Fast(benchmark::State& state) {
+    int const side = static_cast<int>(state.range(0));
+    auto game = gameFor(side, fleetOf(side));
+    placeEachTime(state, *game->player0, [](Player& p) { return p.loadShips(); });
 }
 
 void BM_LoadShips_Literal(benchmark::State& state) {
     int const side = static_cast<int>(state.range(0));
     auto game = gameFor(side, fleetOf(side));
     Player& person = *game->player0;
-    bool placed = true;
-    for (auto _ : state) {
-        std::srand(SEED);
-        placed = literalLoadShips(person) && placed;
-    }
+    bool const placed = placeEachTime(state, person, literalLoadShips);
     // The same draws must give the same fleet, or the two do different work.
     std::vector<int> const literal = layout(person);
     std::srand(SEED);
     person.loadShips();
-    if (!placed) {
-        state.SkipWithError("the fleet did not fit");
-    } else if (layout(person) != literal) {
+    if (placed && layout(person) != literal) {
         state.SkipWithError("the literal and the fast placement disagree");
     }
-    state.counters["ships"] = person.getShipsCount();
 }
 
 // The templates that `1 1 50 50` gives: 50 carriers, 50 battleships, and then

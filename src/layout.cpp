@@ -55,6 +55,18 @@ void setSquares(Layout::Board& b, int columns, int rows) {
     b.paddingY = b.squareHeight / 8;
 }
 
+// Puts the other board, which is not shown while placing, where the board
+// played on is, its squares left as they are.
+void atPlayed(Layout::Board& other, Layout::Board const& played) {
+    other.left = played.left;
+    other.top = played.top;
+    other.textX = played.textX;
+    other.textRight = played.textRight;
+    other.headingY = played.headingY;
+    other.listY = played.listY;
+    other.listLines = played.listLines;
+}
+
 } // namespace
 
 Layout Layout::of(int w, int h, int columns, int rows, int scale) {
@@ -208,13 +220,7 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
         under(other);
     } else {
         // Not shown while placing: where it will be is of no matter.
-        other.left = played.left;
-        other.top = played.top;
-        other.textX = played.textX;
-        other.textRight = played.textRight;
-        other.headingY = played.headingY;
-        other.listY = played.listY;
-        other.listLines = played.listLines;
+        atPlayed(other, played);
     }
 
     tellOwnBoard(l);
@@ -302,13 +308,7 @@ Layout Layout::beside(int w, int h, int columns, int rows, int scale, bool ready
         other.top = columnTop + 2 * (texts + gap);
     } else {
         // Not shown while placing: where it will be is of no matter.
-        other.left = played.left;
-        other.top = played.top;
-        other.textX = played.textX;
-        other.textRight = played.textRight;
-        other.headingY = played.headingY;
-        other.listY = played.listY;
-        other.listLines = played.listLines;
+        atPlayed(other, played);
     }
     tellOwnBoard(l);
     if (l.view) {

@@ -224,6 +224,23 @@ std::vector<Layout::Box> frameBoxes(Layout const& l, std::string const& list) {
     return boxes;
 }
 
+// Each box that draws something lies within the window, and no two overlap.
+void expectInsideAndApart(Layout const& l, std::vector<Layout::Box> const& boxes) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        Layout::Box const& a = boxes[i];
+        if (empty(a)) {
+            continue;
+        }
+        EXPECT_GE(a.x0, 0) << i;
+        EXPECT_GE(a.y0, 0) << i;
+        EXPECT_LE(a.x1, l.width) << i;
+        EXPECT_LE(a.y1, l.height) << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(overlap(a, boxes[j])) << i << " and " << j;
+        }
+    }
+}
+
 } // namespace
 
 // The glyphs of the small font reach as far above and below the baseline as
@@ -252,20 +269,7 @@ TEST(LayoutStacked, TextsAndBoardsInsideTheWindowAndApart) {
             for (std::string const& list : LISTS) {
                 SCOPED_TRACE(testing::Message()
                              << s << (ready ? ", shooting, " : ", placing, ") << list);
-                std::vector<Layout::Box> const boxes = frameBoxes(l, list);
-                for (std::size_t i = 0; i < boxes.size(); ++i) {
-                    Layout::Box const& a = boxes[i];
-                    if (empty(a)) {
-                        continue;
-                    }
-                    EXPECT_GE(a.x0, 0) << i;
-                    EXPECT_GE(a.y0, 0) << i;
-                    EXPECT_LE(a.x1, l.width) << i;
-                    EXPECT_LE(a.y1, l.height) << i;
-                    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                        EXPECT_FALSE(overlap(a, boxes[j])) << i << " and " << j;
-                    }
-                }
+                expectInsideAndApart(l, frameBoxes(l, list));
             }
         }
     }
@@ -521,20 +525,7 @@ TEST(LayoutPage, TextsAndBoardsInsideTheWindowAndApart) {
             }
             for (std::string const& list : LISTS) {
                 SCOPED_TRACE(list);
-                std::vector<Layout::Box> const boxes = pageBoxes(l, list);
-                for (std::size_t i = 0; i < boxes.size(); ++i) {
-                    Layout::Box const& a = boxes[i];
-                    if (empty(a)) {
-                        continue;
-                    }
-                    EXPECT_GE(a.x0, 0) << i;
-                    EXPECT_GE(a.y0, 0) << i;
-                    EXPECT_LE(a.x1, l.width) << i;
-                    EXPECT_LE(a.y1, l.height) << i;
-                    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                        EXPECT_FALSE(overlap(a, boxes[j])) << i << " and " << j;
-                    }
-                }
+                expectInsideAndApart(l, pageBoxes(l, list));
             }
         }
     }

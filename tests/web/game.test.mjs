@@ -13,6 +13,14 @@ const W = 1000;
 const H = 600;
 const BACKGROUND = [39, 78, 161];
 
+// A page of the default game with the person's fleet set by S, its frame drawn.
+async function fleetSet(site) {
+    const page = await site.page();
+    await page.key("s");
+    await page.frame();
+    return page;
+}
+
 describe("the page", () => {
     const site = siteFor(WEB_DIR, W, H);
 
@@ -56,10 +64,8 @@ describe("the page", () => {
     });
 
     it("sets the fleet with S, and the computer answers each shot at the right board", async () => {
-        const page = await site.page();
+        const page = await fleetSet(site);
         const L = layout(W, H, 14, 14);
-        await page.key("s");
-        await page.frame();
         let shot = await page.screenshot();
         assert.notDeepEqual(pixel(shot, ...centre(L, 1, 0, 0)), BACKGROUND, "the right board is shown");
         assert.equal(firedCount(shot, L, 0), 0);
@@ -97,10 +103,8 @@ describe("the page", () => {
     });
 
     it("plays a whole game to its message box; clicks then change nothing; N starts a new game", async () => {
-        const page = await site.page();
+        const page = await fleetSet(site);
         const L = layout(W, H, 14, 14);
-        await page.key("s");
-        await page.frame();
         let shots = 0;
         for (let y = 0; y < 14 && !page.lines().some((l) => l.startsWith("Player #")); ++y) {
             for (let x = 0; x < 14 && !page.lines().some((l) => l.startsWith("Player #")); ++x) {
