@@ -1,0 +1,57 @@
+// Counts the pieces a frame reaches the GL driver in: preloaded (LD_PRELOAD)
+// under a benchmark, it stands in front of libGL for the calls below, counts
+// each and hands it on. The benchmark finds the counts through bs_gl_pieces;
+// without this library it finds nothing and counts nothing. Measurement code
+// only: the game never loads it.
+#include <dlfcn.h>
+
+#include <GL/gl.h>
+
+namespace {
+
+// The next definition of a GL function, past this library.
+template <class F> F next(char const* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+struct BsGlPieces {
+    unsigned long begins;   // glBegin: runs of vertices
+    unsigned long finishes; // glFinish
+    unsigned long flushes;  // glFlush
+    unsigned long clears;   // glClear
+    unsigned long states;   // glEnable, glDisable, glLineWidth, glBindTexture,
+                            // glAlphaFunc, glScissor, glBlendFunc
+};
+
+static BsGlPieces counts;
+
+// The counts so far.
+BsGlPieces const* bs_gl_pieces() {
+    return &counts;
+}
+
+#define BS_FORWARD(counter, name, params, args)                                                    \
+    void name params {                                                                             \
+        using Real = void(*) params;                                                               \
+        static Real const real = next<Real>(#name);                                                \
+        ++counts.counter;                                                                          \
+        real args;                                                                                 \
+    }
+
+BS_FORWARD(begins, glBegin, (GLenum mode), (mode))
+BS_FORWARD(finishes, glFinish, (void), ())
+BS_FORWARD(flushes, glFlush, (void), ())
+BS_FORWARD(clears, glClear, (GLbitfield mask), (mask))
+BS_FORWARD(states, glEnable, (GLenum cap), (cap))
+BS_FORWARD(states, glDisable, (GLenum cap), (cap))
+BS_FORWARD(states, glLineWidth, (GLfloat width), (width))
+BS_FORWARD(states, glBindTexture, (GLenum target, GLuint texture), (target, texture))
+BS_FORWARD(states, glAlphaFunc, (GLenum func, GLclampf ref), (func, ref))
+BS_FORWARD(states, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+BS_FORWARD(states, glBlendFunc, (GLenum s, GLenum d), (s, d))
+
+} // extern "C"
