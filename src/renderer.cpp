@@ -4,11 +4,16 @@
 #include <windows.h>
 #endif
 #include <GL/gl.h>
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <GL/glx.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "glyphs.h"
 
@@ -49,6 +54,86 @@ int const GLYPH_CHANNELS = 1;
 
 // The glyph texture of the current context; 0 until it is made.
 GLuint glyphTexture = 0;
+
+// OpenGL 3.2's fences (ARB_sync), where the context has them: a fence put in
+// after a piece of the frame tells when the driver has drawn it, without
+// waiting for what came after it.
+#if !defined(APIENTRY)
+#define APIENTRY
+#endif
+using Sync = void*;
+using FenceSync = Sync(APIENTRY*)(GLenum condition, GLbitfield flags);
+using ClientWaitSync = GLenum(APIENTRY*)(Sync sync, GLbitfield flags, std::uint64_t timeout);
+using DeleteSync = void(APIENTRY*)(Sync sync);
+GLenum const SYNC_GPU_COMMANDS_COMPLETE = 0x9117;
+GLbitfield const SYNC_FLUSH_COMMANDS_BIT = 0x1;
+GLenum const ALREADY_SIGNALED = 0x911A;
+GLenum const CONDITION_SATISFIED = 0x911C;
+// How long a wait for a fence may take before the renderer gives up on
+// fences and waits with glFinish: far beyond any frame's piece.
+std::uint64_t const FENCE_PATIENCE_NS = 60ull * 1000 * 1000 * 1000;
+
+// The fences of the current context.
+struct Fences {
+    bool looked = false; // whether the context was asked
+    FenceSync fence = nullptr;
+    ClientWaitSync wait = nullptr;
+    DeleteSync remove = nullptr;
+};
+Fences fences;
+
+// An OpenGL function of the current context by name.
+void* glFunction(char const* name) {
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(wglGetProcAddress(name));
+#elif defined(__EMSCRIPTEN__)
+    (void)name;
+    return nullptr;
+#else
+    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<GLubyte const*>(name)));
+#endif
+}
+
+// Whether the current context offers fences: OpenGL 3.2 or ARB_sync.
+bool contextHasFences() {
+    char const* const version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version != nullptr) {
+        char const* p = version;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            major = major * 10 + (*p - '0');
+        }
+        if (*p == '.') {
+            for (++p; *p >= '0' && *p <= '9'; ++p) {
+                minor = minor * 10 + (*p - '0');
+            }
+        }
+    }
+    if (major > 3 || (major == 3 && minor >= 2)) {
+        return true;
+    }
+    char const* const extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr && std::strstr(extensions, "GL_ARB_sync") != nullptr;
+}
+
+// The fences of the current context, looked up on first use; null functions
+// where it has none (and always in the browser, where nothing is bounded).
+Fences const& currentFences() {
+    if (!fences.looked) {
+        fences.looked = true;
+        if (BOUND_IN_FLIGHT && contextHasFences()) {
+            fences.fence = reinterpret_cast<FenceSync>(glFunction("glFenceSync"));
+            fences.wait = reinterpret_cast<ClientWaitSync>(glFunction("glClientWaitSync"));
+            fences.remove = reinterpret_cast<DeleteSync>(glFunction("glDeleteSync"));
+            if (fences.fence == nullptr || fences.wait == nullptr || fences.remove == nullptr) {
+                fences = Fences();
+                fences.looked = true;
+            }
+        }
+    }
+    return fences;
+}
 
 // The corners of the quad that a line from (x0, y0) to (x1, y1) of the given
 // width covers: an aliased wide line spreads along its minor axis, a smoothed
@@ -202,8 +287,7 @@ void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool
         if (BOUND_IN_FLIGHT && inFlight >= VERTICES_IN_FLIGHT) {
             glEnd();
             open = false;
-            glFinish();
-            inFlight = 0;
+            catchUp();
         }
     };
     if (lineQuads) {
@@ -273,9 +357,51 @@ void Renderer::leave(State state) const {
     }
 }
 
+// The vertices given so far go to the driver as a piece of their own (a
+// fence ends the driver's scene), and the piece before them must have been
+// drawn before any more are given: the driver rasterises one piece while the
+// next is given, and never holds more than two. Without fences OpenGL draws
+// everything first (glFinish).
+void Renderer::catchUp() {
+    Fences const& f = currentFences();
+    Sync const next = f.fence != nullptr ? f.fence(SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+    if (next == nullptr) {
+        glFinish();
+        dropPending();
+    } else if (pending != nullptr) {
+        GLenum const waited = f.wait(pending, SYNC_FLUSH_COMMANDS_BIT, FENCE_PATIENCE_NS);
+        f.remove(pending);
+        pending = nullptr;
+        if (waited != ALREADY_SIGNALED && waited != CONDITION_SATISFIED) {
+            // Something is wrong with the fences: wait for everything, and
+            // from now on without them.
+            f.remove(next);
+            glFinish();
+            fences = Fences();
+            fences.looked = true;
+            inFlight = 0;
+            return;
+        }
+        pending = next;
+    } else {
+        pending = next;
+    }
+    inFlight = 0;
+}
+
+void Renderer::dropPending() {
+    if (pending != nullptr && fences.remove != nullptr) {
+        fences.remove(pending);
+    }
+    pending = nullptr;
+}
+
 void Renderer::contextLost() {
     glyphTexture = 0;
     inFlight = 0;
+    // The fence went with the context.
+    pending = nullptr;
+    fences = Fences();
 }
 
 // The texture never changes once made: an alpha texture, 1 where a glyph's
