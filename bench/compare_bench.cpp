@@ -45,6 +45,8 @@ struct GlPieces {
     unsigned long flushes;
     unsigned long clears;
     unsigned long states;
+    unsigned long fences;
+    unsigned long waits;
 };
 
 // The counts of the preloaded library, or null without it.
@@ -71,6 +73,8 @@ class PieceCount {
             sum.flushes += p->flushes - mark.flushes;
             sum.clears += p->clears - mark.clears;
             sum.states += p->states - mark.states;
+            sum.fences += p->fences - mark.fences;
+            sum.waits += p->waits - mark.waits;
         }
     }
     // Per frame, frames being the state's iterations.
@@ -84,6 +88,8 @@ class PieceCount {
         state.counters["gl_flushes"] = static_cast<double>(sum.flushes) / n;
         state.counters["gl_clears"] = static_cast<double>(sum.clears) / n;
         state.counters["gl_states"] = static_cast<double>(sum.states) / n;
+        state.counters["gl_fences"] = static_cast<double>(sum.fences) / n;
+        state.counters["gl_waits"] = static_cast<double>(sum.waits) / n;
     }
 
   private:

@@ -5,6 +5,8 @@
 // only: the game never loads it.
 #include <dlfcn.h>
 
+#include <cstring>
+
 #include <GL/gl.h>
 
 namespace {
@@ -25,6 +27,8 @@ struct BsGlPieces {
     unsigned long clears;   // glClear
     unsigned long states;   // glEnable, glDisable, glLineWidth, glBindTexture,
                             // glAlphaFunc, glScissor, glBlendFunc
+    unsigned long fences;   // glFenceSync
+    unsigned long waits;    // glClientWaitSync
 };
 
 static BsGlPieces counts;
@@ -41,6 +45,50 @@ BsGlPieces const* bs_gl_pieces() {
         ++counts.counter;                                                                          \
         real args;                                                                                 \
     }
+
+// The fences are found through glXGetProcAddress: it hands out these in
+// their place.
+using FenceSync = void* (*)(GLenum, GLbitfield);
+using ClientWaitSync = GLenum (*)(void*, GLbitfield, unsigned long long);
+static FenceSync realFence = nullptr;
+static ClientWaitSync realWait = nullptr;
+
+static void* countedFence(GLenum condition, GLbitfield flags) {
+    ++counts.fences;
+    return realFence(condition, flags);
+}
+
+static GLenum countedWait(void* sync, GLbitfield flags, unsigned long long timeout) {
+    ++counts.waits;
+    return realWait(sync, flags, timeout);
+}
+
+using Function = void (*)();
+using GetProcAddress = Function (*)(GLubyte const*);
+
+// The function of that name, counted where it is a fence's.
+static Function counted(Function real, GLubyte const* name) {
+    char const* const n = reinterpret_cast<char const*>(name);
+    if (real != nullptr && std::strcmp(n, "glFenceSync") == 0) {
+        realFence = reinterpret_cast<FenceSync>(real);
+        return reinterpret_cast<Function>(countedFence);
+    }
+    if (real != nullptr && std::strcmp(n, "glClientWaitSync") == 0) {
+        realWait = reinterpret_cast<ClientWaitSync>(real);
+        return reinterpret_cast<Function>(countedWait);
+    }
+    return real;
+}
+
+Function glXGetProcAddressARB(GLubyte const* name) {
+    static GetProcAddress const real = next<GetProcAddress>("glXGetProcAddressARB");
+    return counted(real(name), name);
+}
+
+Function glXGetProcAddress(GLubyte const* name) {
+    static GetProcAddress const real = next<GetProcAddress>("glXGetProcAddress");
+    return counted(real(name), name);
+}
 
 BS_FORWARD(begins, glBegin, (GLenum mode), (mode))
 BS_FORWARD(finishes, glFinish, (void), ())
