@@ -2,11 +2,11 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#elif !defined(__EMSCRIPTEN__)
+// The fences, which the system's OpenGL library gives by name.
+#define GL_GLEXT_PROTOTYPES
 #endif
 #include <GL/gl.h>
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-#include <GL/glx.h>
-#endif
 
 #include <algorithm>
 #include <cassert>
@@ -82,17 +82,13 @@ struct Fences {
 };
 Fences fences;
 
-// An OpenGL function of the current context by name.
-void* glFunction(char const* name) {
 #if defined(_WIN32)
+// An OpenGL function of the current context by name: Windows' OpenGL library
+// has only version 1.1's.
+void* glFunction(char const* name) {
     return reinterpret_cast<void*>(wglGetProcAddress(name));
-#elif defined(__EMSCRIPTEN__)
-    (void)name;
-    return nullptr;
-#else
-    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<GLubyte const*>(name)));
-#endif
 }
+#endif
 
 // Whether the current context offers fences: OpenGL 3.2 or ARB_sync.
 bool contextHasFences() {
@@ -123,9 +119,21 @@ Fences const& currentFences() {
     if (!fences.looked) {
         fences.looked = true;
         if (BOUND_IN_FLIGHT && contextHasFences()) {
+#if defined(_WIN32)
             fences.fence = reinterpret_cast<FenceSync>(glFunction("glFenceSync"));
             fences.wait = reinterpret_cast<ClientWaitSync>(glFunction("glClientWaitSync"));
             fences.remove = reinterpret_cast<DeleteSync>(glFunction("glDeleteSync"));
+#elif !defined(__EMSCRIPTEN__)
+            // Straight from the library: asked for by name (glXGetProcAddress),
+            // Mesa's driver makes entries for them that it never frees.
+            fences.fence = [](GLenum condition, GLbitfield flags) -> Sync {
+                return glFenceSync(condition, flags);
+            };
+            fences.wait = [](Sync sync, GLbitfield flags, std::uint64_t timeout) -> GLenum {
+                return glClientWaitSync(static_cast<GLsync>(sync), flags, timeout);
+            };
+            fences.remove = [](Sync sync) { glDeleteSync(static_cast<GLsync>(sync)); };
+#endif
             if (fences.fence == nullptr || fences.wait == nullptr || fences.remove == nullptr) {
                 fences = Fences();
                 fences.looked = true;
@@ -251,6 +259,7 @@ void Renderer::submit(std::vector<Batch const*> const& batches,
         draw(*batch, palette, state == TEXTURED);
     }
     leave(state);
+    waitForPending();
 }
 
 // The batch's vertices as they are, or its segments as the quads they cover.
@@ -367,33 +376,31 @@ void Renderer::catchUp() {
     Sync const next = f.fence != nullptr ? f.fence(SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
     if (next == nullptr) {
         glFinish();
-        dropPending();
-    } else if (pending != nullptr) {
-        GLenum const waited = f.wait(pending, SYNC_FLUSH_COMMANDS_BIT, FENCE_PATIENCE_NS);
-        f.remove(pending);
         pending = nullptr;
-        if (waited != ALREADY_SIGNALED && waited != CONDITION_SATISFIED) {
-            // Something is wrong with the fences: wait for everything, and
-            // from now on without them.
-            f.remove(next);
-            glFinish();
-            fences = Fences();
-            fences.looked = true;
-            inFlight = 0;
-            return;
-        }
-        pending = next;
     } else {
+        waitForPending();
         pending = next;
     }
     inFlight = 0;
 }
 
-void Renderer::dropPending() {
-    if (pending != nullptr && fences.remove != nullptr) {
-        fences.remove(pending);
+// The piece before the last one is drawn once this returns, and its fence is
+// gone: none is left behind once the batches are drawn.
+void Renderer::waitForPending() {
+    if (pending == nullptr) {
+        return;
     }
+    Fences const& f = currentFences();
+    GLenum const waited = f.wait(pending, SYNC_FLUSH_COMMANDS_BIT, FENCE_PATIENCE_NS);
+    f.remove(pending);
     pending = nullptr;
+    if (waited != ALREADY_SIGNALED && waited != CONDITION_SATISFIED) {
+        // Something is wrong with the fences: wait for everything, and from
+        // now on without them.
+        glFinish();
+        fences = Fences();
+        fences.looked = true;
+    }
 }
 
 void Renderer::contextLost() {

@@ -70,13 +70,14 @@ class Renderer : public Canvas::Target {
 
     // Bounds what the driver holds: see catchUp.
     void catchUp();
-    // Deletes the fence of the piece before the last, if any.
-    void dropPending();
+    // Waits for the piece before the last one, if it has a fence, and
+    // deletes the fence.
+    void waitForPending();
 
     // Vertices given since the last fence (or glFinish), and runs as RUN_VERTICES.
     std::size_t inFlight = 0;
     // The fence put in after the piece before the one being given; null when
-    // that piece is known to be drawn.
+    // that piece is known to be drawn. None is kept once submit returns.
     void* pending = nullptr;
     int scale = 1;
 };
