@@ -46,8 +46,8 @@ BsGlPieces const* bs_gl_pieces() {
         real args;                                                                                 \
     }
 
-// The fences are found through glXGetProcAddress: it hands out these in
-// their place.
+// The fences, called straight or found through glXGetProcAddress, which
+// hands out these in their place.
 using FenceSync = void* (*)(GLenum, GLbitfield);
 using ClientWaitSync = GLenum (*)(void*, GLbitfield, unsigned long long);
 static FenceSync realFence = nullptr;
@@ -61,6 +61,20 @@ static void* countedFence(GLenum condition, GLbitfield flags) {
 static GLenum countedWait(void* sync, GLbitfield flags, unsigned long long timeout) {
     ++counts.waits;
     return realWait(sync, flags, timeout);
+}
+
+void* glFenceSync(GLenum condition, GLbitfield flags) {
+    if (realFence == nullptr) {
+        realFence = next<FenceSync>("glFenceSync");
+    }
+    return countedFence(condition, flags);
+}
+
+GLenum glClientWaitSync(void* sync, GLbitfield flags, unsigned long long timeout) {
+    if (realWait == nullptr) {
+        realWait = next<ClientWaitSync>("glClientWaitSync");
+    }
+    return countedWait(sync, flags, timeout);
 }
 
 using Function = void (*)();
