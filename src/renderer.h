@@ -27,7 +27,7 @@ class Renderer : public Canvas::Target {
     // two scenes, one being rasterised while the other is filled. Waiting
     // for each piece with glFinish instead (before there were fences here)
     // kept the rasteriser idle while the next piece was given: the first
-    // view after a shot took 1.7 times as long.
+    // view after a shot took 1.3 to 1.45 times as long.
     static std::size_t const VERTICES_IN_FLIGHT;
     // What each run (glBegin to glEnd) counts for besides its vertices: the
     // driver stores a draw's state with it. Where the pieces overlap at every
