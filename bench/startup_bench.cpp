@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,13 @@ auto const PATIENCE = std::chrono::seconds(60);
 // Errors from a window that went away between two requests are expected.
 int ignoreErrors(::Display*, XErrorEvent*) {
     return 0;
+}
+
+// The program under test: this build's, unless BS_STARTUP_PROGRAM names
+// another (scripts/bench --against starts an older commit's with it).
+char const* programPath() {
+    char const* const other = std::getenv("BS_STARTUP_PROGRAM");
+    return other != nullptr && *other != '\0' ? other : BS_PROGRAM;
 }
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
@@ -116,8 +124,9 @@ class Launcher {
 
   private:
     pid_t spawn(std::vector<std::string> const& args) {
+        char const* const program = programPath();
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(BS_PROGRAM));
+        argv.push_back(const_cast<char*>(program));
         for (std::string const& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
@@ -126,7 +135,7 @@ class Launcher {
         if (pid == 0) {
             int const null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
-            execv(BS_PROGRAM, argv.data());
+            execv(program, argv.data());
             _exit(127);
         }
         return pid;
@@ -248,6 +257,16 @@ BENCHMARK_CAPTURE(BM_Startup, default, std::vector<std::string>{})
 BENCHMARK_CAPTURE(BM_Startup, grow_1_1_50_50, std::vector<std::string>{"1", "1", "50", "50"})
     ->Iterations(1)
     ->Repetitions(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, board_100, std::vector<std::string>{"100", "100"})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, board_300, std::vector<std::string>{"300", "300"})
+    ->Iterations(1)
+    ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Startup, big_1000_1000_17_25_33_25,

@@ -13,7 +13,8 @@ int const CELL = 4;
 float const FILL_MARGIN = 1.0f;
 float const LINE_MARGIN = 2.0f;
 float const SMOOTH_MARGIN = 3.0f;
-// Room for the pieces, and for as many quads, that a batch is given at first.
+// Room for the pieces, and for as many quads, that a batch is given at its
+// second piece.
 std::size_t const FIRST_PIECES = 8;
 // What OpenGL adds to a raster position before it rounds a bitmap's corner down.
 float const BITMAP_EPSILON = 0.0001f;
@@ -238,9 +239,11 @@ Canvas::Batch* Canvas::place(Kind kind, float x0, float y0, float x1, float y1) 
         batches.push_back({k / KINDS, static_cast<Kind>(k % KINDS), {}, {}});
     }
     Batch& batch = batches[static_cast<std::size_t>(key)];
-    if (batch.pieces.capacity() == 0) {
+    if (batch.pieces.size() == 1 && batch.pieces.capacity() < FIRST_PIECES) {
         // A frame's thousands of batches hold tens of pieces each, most of
-        // them: their first steps of growth are skipped.
+        // them: at the second piece, their next steps of growth are skipped.
+        // (Not at the first: where the pieces overlap at every turn, in a
+        // small window, each of hundreds of thousands of batches holds one.)
         batch.pieces.reserve(FIRST_PIECES);
         batch.vertices.reserve(FIRST_PIECES * 4);
     }
@@ -279,10 +282,11 @@ void Canvas::flush() {
         target.moveOrigin(originX, originY);
         target.submit(drawn, palette);
     }
-    for (Batch& batch : batches) {
-        batch.vertices.clear();
-        batch.pieces.clear();
-    }
+    // The batches go with their memory: kept, each would hold the room that
+    // the most it ever took asked for, and a frame of the view of a big board
+    // fills a different set of hundreds of thousands of batches after each
+    // flush (130 MB of room at once in a session at 1000 x 1000).
+    batches.clear();
     pending = 0;
     std::fill(overlap.begin(), overlap.end(), -1);
 }

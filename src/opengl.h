@@ -5,6 +5,10 @@
 // lacks of the later versions the game uses.
 #if defined(_WIN32)
 #include <windows.h>
+#elif !defined(__EMSCRIPTEN__) && !defined(GL_GLEXT_PROTOTYPES)
+// The functions of extensions (the fences), which the system's OpenGL library
+// gives by name.
+#define GL_GLEXT_PROTOTYPES
 #endif
 #include <GL/gl.h>
 

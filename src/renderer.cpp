@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "glyphs.h"
 #include "opengl.h"
@@ -40,6 +42,94 @@ int const GLYPH_CHANNELS = 1;
 
 // The glyph texture of the current context; 0 until it is made.
 GLuint glyphTexture = 0;
+
+// OpenGL 3.2's fences (ARB_sync), where the context has them: a fence put in
+// after a piece of the frame tells when the driver has drawn it, without
+// waiting for what came after it.
+#if !defined(APIENTRY)
+#define APIENTRY
+#endif
+using Sync = void*;
+using FenceSync = Sync(APIENTRY*)(GLenum condition, GLbitfield flags);
+using ClientWaitSync = GLenum(APIENTRY*)(Sync sync, GLbitfield flags, std::uint64_t timeout);
+using DeleteSync = void(APIENTRY*)(Sync sync);
+GLenum const SYNC_GPU_COMMANDS_COMPLETE = 0x9117;
+GLbitfield const SYNC_FLUSH_COMMANDS_BIT = 0x1;
+GLenum const ALREADY_SIGNALED = 0x911A;
+GLenum const CONDITION_SATISFIED = 0x911C;
+// How long a wait for a fence may take before the renderer gives up on
+// fences and waits with glFinish: far beyond any frame's piece.
+std::uint64_t const FENCE_PATIENCE_NS = 60ull * 1000 * 1000 * 1000;
+
+// The fences of the current context.
+struct Fences {
+    bool looked = false; // whether the context was asked
+    FenceSync fence = nullptr;
+    ClientWaitSync wait = nullptr;
+    DeleteSync remove = nullptr;
+};
+Fences fences;
+
+#if defined(_WIN32)
+// An OpenGL function of the current context by name: Windows' OpenGL library
+// has only version 1.1's.
+void* glFunction(char const* name) {
+    return reinterpret_cast<void*>(wglGetProcAddress(name));
+}
+#endif
+
+// Whether the current context offers fences: OpenGL 3.2 or ARB_sync.
+bool contextHasFences() {
+    char const* const version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version != nullptr) {
+        char const* p = version;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            major = major * 10 + (*p - '0');
+        }
+        if (*p == '.') {
+            for (++p; *p >= '0' && *p <= '9'; ++p) {
+                minor = minor * 10 + (*p - '0');
+            }
+        }
+    }
+    if (major > 3 || (major == 3 && minor >= 2)) {
+        return true;
+    }
+    char const* const extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr && std::strstr(extensions, "GL_ARB_sync") != nullptr;
+}
+
+// The fences of the current context, looked up on first use; null functions
+// where it has none (and always in the browser, where nothing is bounded).
+Fences const& currentFences() {
+    if (!fences.looked) {
+        fences.looked = true;
+        if (BOUND_IN_FLIGHT && contextHasFences()) {
+#if defined(_WIN32)
+            fences.fence = reinterpret_cast<FenceSync>(glFunction("glFenceSync"));
+            fences.wait = reinterpret_cast<ClientWaitSync>(glFunction("glClientWaitSync"));
+            fences.remove = reinterpret_cast<DeleteSync>(glFunction("glDeleteSync"));
+#elif !defined(__EMSCRIPTEN__)
+            // Straight from the library: asked for by name (glXGetProcAddress),
+            // Mesa's driver makes entries for them that it never frees.
+            fences.fence = [](GLenum condition, GLbitfield flags) -> Sync {
+                return glFenceSync(condition, flags);
+            };
+            fences.wait = [](Sync sync, GLbitfield flags, std::uint64_t timeout) -> GLenum {
+                return glClientWaitSync(static_cast<GLsync>(sync), flags, timeout);
+            };
+            fences.remove = [](Sync sync) { glDeleteSync(static_cast<GLsync>(sync)); };
+#endif
+            if (fences.fence == nullptr || fences.wait == nullptr || fences.remove == nullptr) {
+                fences = Fences();
+                fences.looked = true;
+            }
+        }
+    }
+    return fences;
+}
 
 } // namespace
 
@@ -178,6 +268,7 @@ void Renderer::submit(std::vector<Batch const*> const& batches,
         draw(*batch, palette, state == TEXTURED);
     }
     leave(state);
+    waitForPending();
     moveBy(-originX, -originY);
 }
 
@@ -215,8 +306,7 @@ void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool
         if (BOUND_IN_FLIGHT && inFlight >= VERTICES_IN_FLIGHT) {
             glEnd();
             open = false;
-            glFinish();
-            inFlight = 0;
+            catchUp();
         }
     };
     if (lineQuads) {
@@ -286,9 +376,49 @@ void Renderer::leave(State state) const {
     }
 }
 
+// The vertices given so far go to the driver as a piece of their own (a
+// fence ends the driver's scene), and the piece before them must have been
+// drawn before any more are given: the driver rasterises one piece while the
+// next is given, and never holds more than two. Without fences OpenGL draws
+// everything first (glFinish).
+void Renderer::catchUp() {
+    Fences const& f = currentFences();
+    Sync const next = f.fence != nullptr ? f.fence(SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+    if (next == nullptr) {
+        glFinish();
+        pending = nullptr;
+    } else {
+        waitForPending();
+        pending = next;
+    }
+    inFlight = 0;
+}
+
+// The piece before the last one is drawn once this returns, and its fence is
+// gone: none is left behind once the batches are drawn.
+void Renderer::waitForPending() {
+    if (pending == nullptr) {
+        return;
+    }
+    Fences const& f = currentFences();
+    GLenum const waited = f.wait(pending, SYNC_FLUSH_COMMANDS_BIT, FENCE_PATIENCE_NS);
+    f.remove(pending);
+    pending = nullptr;
+    if (waited != ALREADY_SIGNALED && waited != CONDITION_SATISFIED) {
+        // Something is wrong with the fences: wait for everything, and from
+        // now on without them.
+        glFinish();
+        fences = Fences();
+        fences.looked = true;
+    }
+}
+
 void Renderer::contextLost() {
     glyphTexture = 0;
     inFlight = 0;
+    // The fence went with the context.
+    pending = nullptr;
+    fences = Fences();
 }
 
 // The texture never changes once made: an alpha texture, 1 where a glyph's

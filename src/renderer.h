@@ -10,18 +10,24 @@
 // at each canvas's origin, one glBegin/glEnd run a batch.
 // Between batches it changes only the state that differs; it leaves OpenGL as
 // it found it: no texture, no alpha test, no smoothing, lines 1 pixel wide.
-// On the desktop OpenGL never has more than VERTICES_IN_FLIGHT vertices of it
-// still to draw.
+// On the desktop the driver never holds more than two pieces of
+// VERTICES_IN_FLIGHT vertices still to draw: one rasterised while the next is
+// given (fences), or, without fences, one (glFinish).
 class Renderer : public Canvas::Target {
   public:
-    // Vertices handed to OpenGL before it must have drawn them all (glFinish,
-    // between two pieces of a run if need be). Mesa's software rasteriser
+    // Vertices handed to OpenGL as one piece (cut between two primitives of
+    // a run if need be): a fence ends the piece, and the piece before it must
+    // have been drawn before the next vertex goes. Mesa's software rasteriser
     // sorts what it is given into scenes of up to 36 MB; a scene started
     // while the earlier ones are still being rasterised is a new one, and
     // each keeps its memory until the rasteriser happens to take it up again,
     // which may be never: a frame that ran ahead of the rasteriser by a few
     // scenes left them behind for good. This many vertices (runs counted as
-    // below) bin into a few megabytes, never a second scene.
+    // below) bin into a few megabytes, and the driver never needs more than
+    // two scenes, one being rasterised while the other is filled. Waiting
+    // for each piece with glFinish instead (before there were fences here)
+    // kept the rasteriser idle while the next piece was given: the first
+    // view after a shot took 1.3 to 1.45 times as long.
     static std::size_t const VERTICES_IN_FLIGHT;
     // What each run (glBegin to glEnd) counts for besides its vertices: the
     // driver stores a draw's state with it. Where the pieces overlap at every
@@ -92,8 +98,17 @@ class Renderer : public Canvas::Target {
                       std::vector<Canvas::Colour> const& palette);
 #endif
 
-    // Vertices given since OpenGL last drew everything, and runs as RUN_VERTICES.
+    // Bounds what the driver holds: see catchUp.
+    void catchUp();
+    // Waits for the piece before the last one, if it has a fence, and
+    // deletes the fence.
+    void waitForPending();
+
+    // Vertices given since the last fence (or glFinish), and runs as RUN_VERTICES.
     std::size_t inFlight = 0;
+    // The fence put in after the piece before the one being given; null when
+    // that piece is known to be drawn. None is kept once submit returns.
+    void* pending = nullptr;
     int scale = 1;
     float originX = 0; // see moveOrigin
     float originY = 0;

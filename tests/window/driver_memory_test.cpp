@@ -15,6 +15,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "canvas.h"
 #include "cout_capture.h"
 #include "window_fixture.h"
 
@@ -108,6 +109,65 @@ TEST_F(DriverMemory, HeavyFramesLeaveLittleBehindInTheDriver) {
     EXPECT_LT(kept, 16.0) << "allocated after a light frame: " << mib(before)
                           << " MiB before the heavy frames, " << mib(after) << " MiB after";
     RecordProperty("kept_kib", static_cast<int>(kept * 1024));
+}
+
+// What the allocator holds at each hand-over, the most of them, above what
+// it held when the target was made.
+class RoomTarget : public Canvas::Target {
+  public:
+    RoomTarget() : base(allocatedBytes()) {}
+    Canvas::Raster rasterPosition(float, float, Canvas::Raster const& estimate) override {
+        return estimate;
+    }
+    void submit(std::vector<Canvas::Batch const*> const& batches,
+                std::vector<Canvas::Colour> const&) override {
+        std::size_t const now = allocatedBytes();
+        most = std::max(most, now > base ? now - base : 0);
+        handed += batches.size();
+    }
+    std::size_t const base;
+    std::size_t most = 0;
+    std::size_t handed = 0;
+};
+
+// Where the pieces overlap at every turn (the view of a big board in a small
+// window) each piece is a batch of its own: the canvas gave every batch room
+// for eight pieces at once and kept the room of all of them from one flush to
+// the next, so that a session at 1000 x 1000 held 130 MB of it at a time.
+// Now a batch of one piece takes the room of one, and a flush gives it back:
+// two hand-overs of 20,000 such batches each (crosses and fills in turn on
+// the same pixels, then lines and wide outlines, which go into batches of
+// other kinds) hold little more than one of them needs.
+TEST_F(DriverMemory, ACanvasOfOverlappingPiecesHoldsTheRoomOfOneHandOver) {
+    if (allocatedBytes() == 0) {
+        GTEST_SKIP() << "no way to learn the allocated memory here";
+    }
+    int const pieces = 20000;
+    Canvas::Colour const red = {1, 0, 0, 0.5f};
+    RoomTarget target;
+    {
+        Canvas canvas(120, 90, 0, 0, target);
+        int const v[8] = {10, 10, 20, 20, 20, 10, 10, 20};
+        for (int i = 0; i < pieces; ++i) {
+            if (i % 2 == 0) {
+                canvas.cross(v, red);
+            } else {
+                canvas.fill(10, 10, 20, 20, red);
+            }
+        }
+        canvas.flush();
+        for (int i = 0; i < pieces; ++i) {
+            if (i % 2 == 0) {
+                canvas.line(10, 10, 20, 20, red);
+            } else {
+                canvas.outline(10, 10, 20, 20, red, 3);
+            }
+        }
+    }
+    ASSERT_EQ(target.handed, 2u * pieces) << "each piece a batch of its own";
+    double const perPiece = static_cast<double>(target.most) / pieces;
+    EXPECT_LT(perPiece, 512.0) << "bytes held at a hand-over, per piece handed";
+    RecordProperty("bytes_per_piece", static_cast<int>(perPiece));
 }
 
 } // namespace
