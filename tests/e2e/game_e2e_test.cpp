@@ -196,6 +196,29 @@ class GameWindowTest : public ::testing::Test {
         return true;
     }
 
+    // Starts the small game, brings it into a state, sends what must arrive
+    // with the blow (where there is any) and deals the blow, the button held
+    // for the view going up again as a person's would; whether the game then
+    // ended within `seconds`.
+    bool endsAfter(std::function<void()> const& bring, std::function<void()> const& together,
+                   std::function<void()> const& blow, double seconds) {
+        start(SMALL_GAME);
+        if (HasFatalFailure()) {
+            return false;
+        }
+        bring();
+        if (HasFatalFailure()) {
+            return false;
+        }
+        if (together) {
+            together();
+        }
+        blow();
+        screen.button(3, false);
+        screen.sync();
+        return game->waitForExit(seconds);
+    }
+
     // F, then the window at the geometry, its boards laid out for it when
     // `laidOut` (the small game's own board empty).
     ::testing::AssertionResult fTo(Rect const& wanted, bool laidOut = true) {
@@ -802,18 +825,10 @@ TEST_F(GameWindowTest, WindowDestroyedEndsTheGameInEveryState) {
     };
     for (GameState const& state : states) {
         SCOPED_TRACE(state.name);
-        start(SMALL_GAME);
+        bool const ended = endsAfter(
+            state.bring, state.together, [this] { screen.destroy(window); }, 15);
         ASSERT_FALSE(HasFatalFailure());
-        state.bring();
-        ASSERT_FALSE(HasFatalFailure());
-        if (state.together) {
-            state.together();
-        }
-        screen.destroy(window);
-        // The button held for the view goes up again, as a person's would.
-        screen.button(3, false);
-        screen.sync();
-        if (!game->waitForExit(15)) {
+        if (!ended) {
             // Shown for every state; the next start ends this run.
             ADD_FAILURE() << "the game goes on without its window";
             continue;
@@ -839,14 +854,10 @@ TEST_F(GameWindowTest, KilledXConnectionEndsWithOneLineAndStatus1) {
     ASSERT_NE(nullptr, display);
     for (GameState const& state : states) {
         SCOPED_TRACE(state.name);
-        start(SMALL_GAME);
+        bool const ended = endsAfter(
+            state.bring, state.together, [this] { screen.kill(window); }, 30);
         ASSERT_FALSE(HasFatalFailure());
-        state.bring();
-        ASSERT_FALSE(HasFatalFailure());
-        screen.kill(window);
-        screen.button(3, false);
-        screen.sync();
-        if (!game->waitForExit(30)) {
+        if (!ended) {
             ADD_FAILURE() << "the game goes on without its X connection";
             continue;
         }
