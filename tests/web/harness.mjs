@@ -39,6 +39,14 @@ export async function open(dir, width, height) {
     };
 }
 
+// The boards the page's drawing is tried on beyond the default one, each with
+// its address: a fleet that fits, the Hard computer.
+export const BIG_BOARDS = [
+    { columns: 100, rows: 100, query: "?100,100,5,10,15,20,1" },
+    { columns: 300, rows: 300, query: "?300,300,10,20,30,40,1" },
+    { columns: 1000, rows: 1000, query: "?1000,1000,17,25,33,25,1" },
+];
+
 // The site of open() for the tests of one describe block: opened before
 // them, closed after them; its browser, base, page() and close() are the
 // opened site's.

@@ -8,7 +8,7 @@
 // what a full drawing shows.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { centre, differences, firedCount, layout, open, READ_BUFFER, TEST_DIR, WEB_DIR, siteFor } from "./harness.mjs";
+import { centre, differences, firedCount, layout, open, READ_BUFFER, TEST_DIR, WEB_DIR, siteFor, BIG_BOARDS } from "./harness.mjs";
 
 const W = 1000;
 const H = 600;
@@ -259,9 +259,8 @@ describe("kept pictures", () => {
         { columns: 1, rows: 1, query: "?1,1,0,0,0,1,1" },
         { columns: 14, rows: 14, query: "" },
         { columns: 30, rows: 8, query: "?30,8,1,1,2,2,1" },
-        { columns: 100, rows: 100, query: "?100,100,5,10,15,20,1", textures: true },
-        { columns: 300, rows: 300, query: "?300,300,10,20,30,40,1", textures: true, decide: true },
-        { columns: 1000, rows: 1000, query: "?1000,1000,17,25,33,25,1", textures: true, decide: true },
+        // The result set rather than played out above 100 x 100.
+        ...BIG_BOARDS.map((b) => ({ ...b, textures: true, decide: b.columns > 100 })),
     ];
     for (const board of boards) {
         it(`give the frames drawn in full, frame by frame (${board.columns} x ${board.rows})`, async () => {

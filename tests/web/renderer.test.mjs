@@ -6,7 +6,7 @@
 // its frames in full the earlier way and its kept ones with the arrays.)
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { centre, layout, open, READ_BUFFER, TEST_DIR, siteFor } from "./harness.mjs";
+import { centre, layout, open, READ_BUFFER, TEST_DIR, siteFor, BIG_BOARDS } from "./harness.mjs";
 
 const W = 1000;
 const H = 600;
@@ -15,12 +15,7 @@ const SEED = 20270102;
 describe("the vertex arrays", () => {
     const site = siteFor(TEST_DIR, W, H);
 
-    const boards = [
-        { columns: 14, rows: 14, query: "" },
-        { columns: 100, rows: 100, query: "?100,100,5,10,15,20,1" },
-        { columns: 300, rows: 300, query: "?300,300,10,20,30,40,1" },
-        { columns: 1000, rows: 1000, query: "?1000,1000,17,25,33,25,1" },
-    ];
+    const boards = [{ columns: 14, rows: 14, query: "" }, ...BIG_BOARDS];
     for (const board of boards) {
         it(`draw what glBegin and glEnd drew, mid-game and with the view (${board.columns} x ${board.rows})`, async () => {
             const page = await site.page(board.query);

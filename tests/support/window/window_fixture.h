@@ -178,20 +178,21 @@ inline void keepGlDriverLoaded() {
 // Where the window stands on the screen: the top-left corner of its frame,
 // which is what glutPositionWindow places. freeglut on Windows reports the
 // corner of the drawable area inside the frame's border and title bar.
-inline int windowX() {
+inline int windowCorner(GLenum position, GLenum border) {
 #if defined(_WIN32)
-    return glutGet(GLUT_WINDOW_X) - glutGet(GLUT_WINDOW_BORDER_WIDTH);
+    return glutGet(position) - glutGet(border);
 #else
-    return glutGet(GLUT_WINDOW_X);
+    (void)border;
+    return glutGet(position);
 #endif
 }
 
+inline int windowX() {
+    return windowCorner(GLUT_WINDOW_X, GLUT_WINDOW_BORDER_WIDTH);
+}
+
 inline int windowY() {
-#if defined(_WIN32)
-    return glutGet(GLUT_WINDOW_Y) - glutGet(GLUT_WINDOW_BORDER_HEIGHT);
-#else
-    return glutGet(GLUT_WINDOW_Y);
-#endif
+    return windowCorner(GLUT_WINDOW_Y, GLUT_WINDOW_BORDER_HEIGHT);
 }
 
 // The window and its game, made once for the whole program.
