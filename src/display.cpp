@@ -258,10 +258,8 @@ void Display::followPhase() {
     }
 }
 
-// The computer's view is drawn over the own board: the right button held
-// while shooting, with a ship of the person's still afloat.
 bool Display::viewShown() const {
-    return rightButtonDown && player->isReady() && player->getNotDestroyedShipBiggest() != nullptr;
+    return Frame::viewShows(*player, field, rightButtonDown);
 }
 
 void Display::onDisplay() {

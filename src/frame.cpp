@@ -59,7 +59,7 @@ Frame Frame::of(Battleships const& game, Layout const& layout, Field const* unde
             f.settable = person.isShipSetable(f.next, cursor, direction);
         }
     }
-    if (f.viewShows()) {
+    if (viewShows(person, underMouse, rightButtonDown)) {
         f.biggest = person.getNotDestroyedShipBiggest();
     }
     for (Player const* p : {&person, &computer}) {
@@ -78,8 +78,13 @@ int Frame::height() const {
     return static_cast<int>(layout.height);
 }
 
+bool Frame::viewShows(Player const& person, Field const* underMouse, bool rightButtonDown) {
+    return rightButtonDown && person.isReady() && underMouse != person.ownField &&
+           person.getNotDestroyedShipBiggest() != nullptr;
+}
+
 bool Frame::viewShows() const {
-    return rightButtonDown && ready && underMouse != own;
+    return biggest != nullptr;
 }
 
 Frame::Overlay Frame::overlay() const {

@@ -42,7 +42,8 @@ struct Frame {
     std::string ownList;
     std::string enemyList;
     // The next ship to set and whether it may stand where the mouse is; the
-    // person's biggest ship afloat; the longest ship of either fleet.
+    // person's biggest ship afloat while the view shows (else null); the
+    // longest ship of either fleet.
     Ship const* next = nullptr;
     bool settable = false;
     Ship const* biggest = nullptr;
@@ -64,7 +65,10 @@ struct Frame {
     int height() const;
 
     // Whether the computer's view is drawn over the person's own board: the
-    // right button held while shooting, the mouse not on that board.
+    // right button held while shooting, the mouse not on that board, a ship
+    // of the person's still afloat. The one rule, for the frame and for the
+    // layout, which on the page makes that board the big one.
+    static bool viewShows(Player const& person, Field const* underMouse, bool rightButtonDown);
     bool viewShows() const;
 
     // What follows the mouse: the outline of the square to fire at, or the

@@ -350,8 +350,7 @@ ViewFor viewShown;
 
 EMSCRIPTEN_KEEPALIVE int bs_viewWork() {
     Display const* d = Display::thisObj;
-    if (d == nullptr || !d->rightButtonDown || !d->player->isReady() ||
-        d->player->getNotDestroyedShipBiggest() == nullptr) {
+    if (d == nullptr || !Frame::viewShows(*d->player, d->field, d->rightButtonDown)) {
         return 0;
     }
     ViewFor now;

@@ -227,7 +227,7 @@ void Painter::drawBoardBackground(int w, int h, int columns, int rows) {
 // squares a miss there would leave.
 void Painter::drawMarks(Field const& f, Rect const& squares) {
     std::unique_ptr<Situation const> situation;
-    if (&f == frame.own && frame.viewShows() && frame.biggest != nullptr) {
+    if (&f == frame.own && frame.viewShows()) {
         situation.reset(new Situation(*frame.computerPicture, frame.biggest));
     }
     char number[16];

@@ -171,10 +171,7 @@ class Series {
     // A key of the game: the display lays out again (its buffers may be new).
     void key() { kept.windowResized(); }
 
-    bool viewNow() const {
-        Player const& me = *game->player0;
-        return rightButtonDown && me.isReady() && me.getNotDestroyedShipBiggest() != nullptr;
-    }
+    bool viewNow() const { return Frame::viewShows(*game->player0, field, rightButtonDown); }
 
     Field* active() const {
         Player const& me = *game->player0;
