@@ -77,9 +77,30 @@ void Canvas::cross(int const (&v)[8], Colour const& c) {
 }
 
 // The bounding box of the vertices, widened by the margin, decides the batch;
-// the vertices go straight into it.
+// the vertices go straight into it. A segment of no length is left out: OpenGL
+// draws no fragment for it, however wide or smoothed (its rectangle has no
+// area, and it leaves no diamond), and the browser's quads leave it out too.
+// On a board whose squares are under a pixel most of the crosses are such
+// points, and left in, each would keep the pieces around it in order.
 void Canvas::add(Kind kind, Colour const& c, int const* v, int n, float margin) {
     assert(n >= 2 && n % 2 == 0);
+    int segments[16];
+    if (kind != FILL) {
+        assert(n % 4 == 0 && n <= 16);
+        int kept = 0;
+        for (int k = 0; k < n; k += 4) {
+            if (v[k] != v[k + 2] || v[k + 1] != v[k + 3]) {
+                std::copy(v + k, v + k + 4, segments + kept);
+                kept += 4;
+            }
+        }
+        if (kept == 0) {
+            ++pieces;
+            return;
+        }
+        v = segments;
+        n = kept;
+    }
     if (pending > PENDING_LIMIT) {
         flush();
     }

@@ -114,18 +114,22 @@ void draw(Canvas& canvas, Piece const& p) {
     }
 }
 
-// The vertices a piece that is drawn adds to its batch: text every glyph,
-// all of whose glyphs lie in the window in these cases.
+// The vertices a piece that is drawn adds to its batch: two for each segment
+// of some length, text every glyph, all of whose glyphs lie in the window in
+// these cases.
 std::size_t verticesOf(Piece const& p) {
+    bool const wide = p.x0 != p.x1;
+    bool const high = p.y0 != p.y1;
     switch (p.call) {
     case Piece::FILL:
-    case Piece::CROSS:
         return 4;
+    case Piece::CROSS:
+        return wide || high ? 4 : 0;
     case Piece::LINE:
-        return 2;
+        return wide || high ? 2 : 0;
     case Piece::THIN_OUTLINE:
     case Piece::WIDE_OUTLINE:
-        return 8;
+        return 4 * (wide ? 1 : 0) + 4 * (high ? 1 : 0);
     case Piece::TEXT:
         return 4 * std::strlen(p.text);
     }
@@ -205,6 +209,14 @@ std::vector<Case> const CASES = {
      {fill(-20, -20, -2, -2), fill(-20, -20, -1, -1), line(102, 0, 120, 0), line(101, 50, 120, 50),
       text(5.5f, 200.5f, "Hi"), text(5.5f, 20.5f, ""), line(-30, 0, -3, 0), fill(-5, -5, 1, 1)},
      {LEFT_OUT, FILL0, LEFT_OUT, LINE0, LEFT_OUT, LEFT_OUT, LEFT_OUT, FILL0}},
+    // OpenGL draws nothing for a segment of no length: a point-like cross or
+    // line is left out and keeps nothing after it (the second text joins the
+    // first's batch), and an outline of no width keeps its two long sides,
+    // which follow the text: layer 1.
+    {"segments of no length are left out and keep no order",
+     {text(5.5f, 20.5f, "Hi"), cross(10, 15, 10, 15), line(12, 12, 12, 12), text(5.5f, 20.5f, "Hi"),
+      outline(8, 8, 8, 30, 3), outline(60, 60, 60, 60, 1)},
+     {GLYPH0, LEFT_OUT, LEFT_OUT, GLYPH0, WIDE1, LEFT_OUT}},
     // The origin at (50, 20) of the window: a fill ending at x = -52 reaches
     // window column -1, one ending at -51 column 0; a fill from y = 81 reaches
     // window row 100 (81 - 1 + 20), outside, one from y = 80 row 99.
