@@ -36,6 +36,10 @@ class Platform {
     // The size the windowed game is laid out from: the screen's as it is now
     // (it may have changed since the start), or in the browser the page's.
     static Size screen();
+    // The window's size as the window system has it now. On X it is asked of
+    // the server, in one round trip: the toolkit's figure is what its last
+    // event said, and another client may have resized the window since.
+    static Size window();
     // False where the toolkit's full screen has another size than screen():
     // on X the toolkit sizes it after the screen as it was when it started.
     static bool toolkitFullScreenFits();

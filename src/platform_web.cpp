@@ -239,6 +239,12 @@ bool Platform::showFrame(int, int, bool settled) {
     return settled && showKeepsBackBuffer();
 }
 
+// The toolkit's figure: its events say every change of the window's size
+// before the next frame.
+Platform::Size Platform::window() {
+    return {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
 bool Platform::showKeepsBackBuffer() {
     return bs_drawingBufferKept() != 0;
 }

@@ -70,6 +70,12 @@ bool Platform::showFrame(int, int, bool settled) {
     return settled && swapCopies;
 }
 
+// The toolkit's figure: its events say every change of the window's size
+// before the next frame.
+Platform::Size Platform::window() {
+    return {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
 bool Platform::showKeepsBackBuffer() {
     return swapCopies;
 }

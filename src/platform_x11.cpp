@@ -205,6 +205,16 @@ Platform::Size Platform::screen() {
     return size;
 }
 
+Platform::Size Platform::window() {
+    Display* const x = glXGetCurrentDisplay();
+    GLXDrawable const drawable = glXGetCurrentDrawable();
+    Platform::Size size = {0, 0};
+    if (x == nullptr || drawable == 0 || !serverSize(x, drawable, size)) {
+        size = {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+    }
+    return size;
+}
+
 bool Platform::toolkitFullScreenFits() {
     Platform::Size const now = screen();
     return now.width == glutGet(GLUT_SCREEN_WIDTH) && now.height == glutGet(GLUT_SCREEN_HEIGHT);
