@@ -304,9 +304,8 @@ KeptFrames::Facts Display::factsNow(Frame const& frame) const {
     // The driver may take a new size of the window in only at the swap: until
     // a frame of this size has been shown, the one drawn may go into a buffer
     // of the old size.
-    Platform::Size const window = Platform::window();
     facts.settled = keptFrames.lastShownAt(frame.width(), frame.height()) &&
-                    window.width == frame.width() && window.height == frame.height();
+                    !Platform::resizePending(frame.width(), frame.height());
     facts.small = static_cast<long long>(frame.own->width) * frame.own->height <= SMALL_BOARD;
     facts.showKeepsBack = Platform::showKeepsBackBuffer();
     facts.backLost = Platform::backBufferLost();

@@ -36,10 +36,11 @@ class Platform {
     // The size the windowed game is laid out from: the screen's as it is now
     // (it may have changed since the start), or in the browser the page's.
     static Size screen();
-    // The window's size as the window system has it now. On X it is asked of
-    // the server, in one round trip: the toolkit's figure is what its last
-    // event said, and another client may have resized the window since.
-    static Size window();
+    // True where the window system has already told of a size of the window
+    // other than w x h that the toolkit has not passed on yet: the driver
+    // may have sized its buffers after it. On X, an event still queued,
+    // looked for without asking the server anything.
+    static bool resizePending(int w, int h);
     // False where the toolkit's full screen has another size than screen():
     // on X the toolkit sizes it after the screen as it was when it started.
     static bool toolkitFullScreenFits();

@@ -239,10 +239,9 @@ bool Platform::showFrame(int, int, bool settled) {
     return settled && showKeepsBackBuffer();
 }
 
-// The toolkit's figure: its events say every change of the window's size
-// before the next frame.
-Platform::Size Platform::window() {
-    return {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+// The toolkit's own figure, which it reads from the window.
+bool Platform::resizePending(int w, int h) {
+    return glutGet(GLUT_WINDOW_WIDTH) != w || glutGet(GLUT_WINDOW_HEIGHT) != h;
 }
 
 bool Platform::showKeepsBackBuffer() {

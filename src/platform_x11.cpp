@@ -181,12 +181,39 @@ bool serverSize(Display* x, Drawable d, Platform::Size& size) {
     return true;
 }
 
-// Whether the window is w x h now. Another client may have resized it since
-// the toolkit last said: the driver then sized its buffers after the window,
-// and copying a w x h part of them would reach past their edges.
-bool sized(Display* x, GLXDrawable window, int w, int h) {
-    Platform::Size size = {0, 0};
-    return serverSize(x, window, size) && size.width == w && size.height == h;
+// What the queued events say of a window's size: the last ConfigureNotify's.
+struct QueuedSize {
+    Window window;
+    bool told;
+    int width;
+    int height;
+};
+
+// Notes the size an event gives the window; never takes the event out.
+Bool noteSize(Display*, XEvent* e, XPointer arg) {
+    QueuedSize& q = *reinterpret_cast<QueuedSize*>(arg);
+    if (e->type == ConfigureNotify && e->xconfigure.window == q.window) {
+        q.told = true;
+        q.width = e->xconfigure.width;
+        q.height = e->xconfigure.height;
+    }
+    return False;
+}
+
+// Whether an event the toolkit has not read yet gives the window another size
+// than w x h. The server sends it when it resizes the window, so it comes in
+// before any answer that shows the driver the new size: once the driver has
+// sized its buffers after it, it is here (read from the connection without
+// waiting), and copying a w x h part of those buffers would reach past their
+// edges.
+bool resizeQueued(Display* x, Window window, int w, int h) {
+    if (XEventsQueued(x, QueuedAfterReading) == 0) {
+        return false;
+    }
+    QueuedSize q = {window, false, 0, 0};
+    XEvent unused;
+    XCheckIfEvent(x, &unused, noteSize, reinterpret_cast<XPointer>(&q));
+    return q.told && (q.width != w || q.height != h);
 }
 
 // The root window's size as the X server has it now. The toolkit's own figure
@@ -199,19 +226,15 @@ bool rootSize(Platform::Size& size) {
 
 } // namespace
 
+bool Platform::resizePending(int w, int h) {
+    Display* const x = glXGetCurrentDisplay();
+    GLXDrawable const window = glXGetCurrentDrawable();
+    return x != nullptr && window != 0 && resizeQueued(x, window, w, h);
+}
+
 Platform::Size Platform::screen() {
     Platform::Size size = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
     rootSize(size);
-    return size;
-}
-
-Platform::Size Platform::window() {
-    Display* const x = glXGetCurrentDisplay();
-    GLXDrawable const drawable = glXGetCurrentDrawable();
-    Platform::Size size = {0, 0};
-    if (x == nullptr || drawable == 0 || !serverSize(x, drawable, size)) {
-        size = {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
-    }
     return size;
 }
 
@@ -249,7 +272,7 @@ bool Platform::showFrame(int w, int h, bool settled) {
     Display* const x = glXGetCurrentDisplay();
     GLXDrawable const window = glXGetCurrentDrawable();
     if (!settled || copySubBuffer == nullptr || x == nullptr || window == 0 || w <= 0 || h <= 0 ||
-        !sized(x, window, w, h)) {
+        resizeQueued(x, window, w, h)) {
         glutSwapBuffers();
         return false;
     }
