@@ -288,6 +288,7 @@ void Display::drawFrame() {
     // Where the platform finds the window resized meanwhile, it swaps: the
     // back buffer then holds nothing, though the plan counted on it.
     outcome.backHolds = Platform::showFrame(frame.width(), frame.height(), facts.settled);
+    renderer.frameShown();
     keptFrames.shown(plan, frame, outcome);
     if (plan.followUp) {
         refresh();

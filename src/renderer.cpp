@@ -215,7 +215,7 @@ class Attributes {
 
 } // namespace
 
-std::size_t const Renderer::VERTICES_IN_FLIGHT = 16384;
+std::size_t const Renderer::VERTICES_IN_FLIGHT = 32768;
 std::size_t const Renderer::RUN_VERTICES = 64;
 
 Canvas::Raster Renderer::rasterPosition(float x, float y, Canvas::Raster const& estimate) {
@@ -411,6 +411,11 @@ void Renderer::waitForPending() {
         fences = Fences();
         fences.looked = true;
     }
+}
+
+void Renderer::frameShown() {
+    assert(pending == nullptr);
+    inFlight = 0;
 }
 
 void Renderer::contextLost() {

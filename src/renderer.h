@@ -48,6 +48,10 @@ class Renderer : public Canvas::Target {
     // Draws the batches in order.
     void submit(std::vector<Canvas::Batch const*> const& batches,
                 std::vector<Canvas::Colour> const& palette) override;
+    // The frame was shown: the driver drew all of it first (on the desktop,
+    // showing reads the back buffer), so the next frame's first piece starts
+    // afresh instead of being cut short by the last frame's count.
+    void frameShown();
     // Forgets what it made in the OpenGL context, which is gone (the
     // browser's lost WebGL context): the glyph texture is made again on first use.
     void contextLost();
