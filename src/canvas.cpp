@@ -46,8 +46,8 @@ Canvas::Canvas(int w, int h, float ox, float oy, Target& t, int s)
     : width(std::max(w, 0)), height(std::max(h, 0)), clipX0(0), clipY0(0), clipX1(width),
       clipY1(height), originX(ox), originY(oy), target(t), scale(s),
       columns((width + CELL - 1) / CELL), rows((height + CELL - 1) / CELL),
-      overlap(static_cast<std::size_t>(columns) * rows, -1), batches(), pending(0), glyphQuads(),
-      pieces(0), palette(), drawn{0, 0, 0, 0} {
+      overlap(static_cast<std::size_t>(columns) * rows, -1), markedRow0(rows), markedRow1(0),
+      batches(), pending(0), glyphQuads(), pieces(0), palette(), drawn{0, 0, 0, 0} {
     assert(scale >= 1);
 }
 
@@ -255,6 +255,8 @@ Canvas::Batch* Canvas::place(Kind kind, float x0, float y0, float x1, float y1) 
         int* row = &overlap[static_cast<std::size_t>(cy) * columns];
         std::fill(row + cx0, row + cx1 + 1, key);
     }
+    markedRow0 = std::min(markedRow0, cy0);
+    markedRow1 = std::max(markedRow1, cy1 + 1);
     while (static_cast<int>(batches.size()) <= key) {
         int const k = static_cast<int>(batches.size());
         batches.push_back({k / KINDS, static_cast<Kind>(k % KINDS), {}, {}});
@@ -309,5 +311,12 @@ void Canvas::flush() {
     // flush (130 MB of room at once in a session at 1000 x 1000).
     batches.clear();
     pending = 0;
-    std::fill(overlap.begin(), overlap.end(), -1);
+    // Only the rows marked since: a frame's canvases flush a few times each,
+    // most of them with little or nothing drawn.
+    if (markedRow0 < markedRow1) {
+        std::fill(overlap.begin() + static_cast<std::ptrdiff_t>(markedRow0) * columns,
+                  overlap.begin() + static_cast<std::ptrdiff_t>(markedRow1) * columns, -1);
+    }
+    markedRow0 = rows;
+    markedRow1 = 0;
 }

@@ -166,6 +166,8 @@ class Canvas {
     int columns; // of the overlap map
     int rows;
     std::vector<int> overlap;       // per cell of the window, the last key drawn there
+    int markedRow0;                 // the rows of cells marked since the map was last
+    int markedRow1;                 // cleared: [markedRow0, markedRow1)
     std::vector<Batch> batches;     // by key: layer * KINDS + kind, the order they are drawn in
     std::size_t pending;            // vertices in the batches
     std::vector<Vertex> glyphQuads; // the text being laid out
