@@ -83,7 +83,8 @@ Display::Display(Battleships* g)
                  [this] {
                      return Platform::Size{drawableWidth, drawableHeight};
                  }),
-      drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), keptFrames(), pictures() {
+      drawableWidth(INT_MAX), drawableHeight(INT_MAX), oversize(false), keptFrames(), pictures(),
+      driverPrepared(false) {
     std::cout << "OpenGL initializing..." << std::endl;
     thisObj = this;
     game = g;
@@ -166,6 +167,7 @@ void Display::contextRestored() {
         p.forget();
     }
     keptFrames.forget();
+    driverPrepared = false;
     Platform::Size const limit = drawableLimit();
     drawableWidth = limit.width;
     drawableHeight = limit.height;
@@ -290,8 +292,18 @@ void Display::drawFrame() {
     outcome.backHolds = Platform::showFrame(frame.width(), frame.height(), facts.settled);
     renderer.frameShown();
     keptFrames.shown(plan, frame, outcome);
+    prepareDriver(facts);
     if (plan.followUp) {
         refresh();
+    }
+}
+
+// Off the way of the frames that keep pictures, and of the first one, which
+// is on the screen by now.
+void Display::prepareDriver(KeptFrames::Facts const& facts) {
+    if (!driverPrepared && facts.keep && !facts.small) {
+        KeptPicture::prepareDriver();
+        driverPrepared = true;
     }
 }
 

@@ -120,6 +120,10 @@ class Display {
     bool oversize;
     KeptFrames keptFrames;   // which frames start from which
     KeptPicture pictures[2]; // their pictures, by KeptFrames' slot
+    bool driverPrepared;     // KeptPicture::prepareDriver was called in this context
+    // Once a frame of a board whose pictures are kept is on the screen, and
+    // before the first is kept: the driver makes ready for them.
+    void prepareDriver(KeptFrames::Facts const& facts);
 };
 
 #endif

@@ -21,7 +21,49 @@ GLint const INTERNAL_FORMAT = GL_RGB8;
 GLenum const FORMAT = GL_RGB;
 #endif
 
+// Draws the texture bound, from texel (s0, t0) to (s1, t1), over the window
+// pixels from (x0, y0) to (x1, y1), each pixel its texel's colour as it is:
+// nearest texels, no blending.
+void drawTexture(float s0, float t0, float s1, float t1, float x0, float y0, float x1, float y1) {
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2f(x0, y0);
+    glTexCoord2f(s1, t0);
+    glVertex2f(x1, y0);
+    glTexCoord2f(s1, t1);
+    glVertex2f(x1, y1);
+    glTexCoord2f(s0, t1);
+    glVertex2f(x0, y1);
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Makes the texture bound the given size, with nearest texels and clamped edges.
+void shapeTexture(int w, int h) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, INTERNAL_FORMAT, w, h, 0, FORMAT, GL_UNSIGNED_BYTE, nullptr);
+}
+
 } // namespace
+
+void KeptPicture::prepareDriver() {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    shapeTexture(1, 1);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
+    drawTexture(0, 0, 1, 1, 0, 0, 0, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &t);
+}
 
 KeptPicture::~KeptPicture() {
     if (texture != 0) {
@@ -67,12 +109,7 @@ bool KeptPicture::resize(int w, int h, Rect const& area) {
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     if (tw != textureWidth || th != textureHeight) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, INTERNAL_FORMAT, tw, th, 0, FORMAT, GL_UNSIGNED_BYTE,
-                     nullptr);
+        shapeTexture(tw, th);
         textureWidth = tw;
         textureHeight = th;
     }
@@ -130,9 +167,6 @@ void KeptPicture::drawBack(Rect const& r) const {
     }
     assert(texture != 0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     // The texture's rows run bottom-up, the window's pixels top-down; its
     // first row is the area's last.
     float const tw = static_cast<float>(kept.x1 - kept.x0);
@@ -145,19 +179,7 @@ void KeptPicture::drawBack(Rect const& r) const {
     float const y0 = static_cast<float>(inside.y0);
     float const x1 = static_cast<float>(inside.x1);
     float const y1 = static_cast<float>(inside.y1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(s0, t0);
-    glVertex2f(x0, y0);
-    glTexCoord2f(s1, t0);
-    glVertex2f(x1, y0);
-    glTexCoord2f(s1, t1);
-    glVertex2f(x1, y1);
-    glTexCoord2f(s0, t1);
-    glVertex2f(x0, y1);
-    glEnd();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    drawTexture(s0, t0, s1, t1, x0, y0, x1, y1);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -29,6 +29,13 @@ class KeptPicture {
     // Draws the rectangle of the picture over the same pixels of the back
     // buffer, replacing what is there: the clear colour outside the area.
     void drawBack(Rect const& r) const;
+    // Has the driver make ready, in the current context, what keeping a
+    // picture and drawing it back take. A software driver compiles its copy
+    // into a texture and its drawing of one at their first use (23 and 34 ms
+    // under llvmpipe), which would otherwise fall in the first frame that
+    // keeps a picture or draws one back. Changes no pixel: a 1 x 1 texture is
+    // copied from the window's corner and drawn as a quad of no area.
+    static void prepareDriver();
     // Lets go of the texture without deleting it: the OpenGL context that
     // held it is gone (the browser's lost WebGL context). Resize makes another.
     void forget();
