@@ -217,8 +217,9 @@ std::vector<Layout> zoomsOf(Layout const& l) {
 // Every page size, board, phase (placing, shooting, the computer's view) and
 // zoom: each label clear of the grid's lines by a pixel at least, inside a
 // band of its board and the window. The board played on shows all its labels
-// on the default board at the variant's scale; the other board shows its own,
-// smaller, on the phones that once clipped them.
+// on the default board at the variant's scale, and any board zoomed in to
+// squares of 24 CSS pixels; the other board shows its own, smaller, on the
+// phones that once clipped them.
 TEST(PageLabels, InsideTheirCellsOnEveryLayout) {
     // For the figures: each page's smallest gap, on any board and on the default.
     std::map<std::string, int> leastGap;
@@ -271,6 +272,12 @@ TEST(PageLabels, InsideTheirCellsOnEveryLayout) {
                         bool const phone = p.w == 750 || p.w == 1080;
                         if (side == 14 && l.zoom == 1 && (played || phone)) {
                             EXPECT_EQ(labels.drawn, 14 + 9 + 2 * 5);
+                        }
+                        // Zoomed in to squares a finger can choose, its
+                        // corner in the window, the labels are back.
+                        if (l.zoom > 1 && b.squareWidth >= 24 * static_cast<float>(l.scale) &&
+                            b.left >= 0 && b.top >= 0) {
+                            EXPECT_GT(labels.drawn, 0);
                         }
                     }
                 }
