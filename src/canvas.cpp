@@ -130,14 +130,20 @@ void Canvas::add(Kind kind, Colour const& c, int const* v, int n, float margin) 
 // advance. Glyphs wholly outside the window are left out: they change no pixel.
 // Scaled, the origin, the advance and the bitmap are times the scale.
 void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour const& c) {
+    Canvas::text(x, y, text, font, c, scale);
+}
+
+void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour const& c,
+                  int textScale) {
     assert(text != nullptr);
+    assert(textScale >= 1);
     if (pending > PENDING_LIMIT) {
         flush();
     }
     Raster const start = rasterPosition(x, y);
     // OpenGL ignores bitmaps at an invalid raster position.
     Box box = {width, 0, height, 0};
-    if (!start.valid || !layOut(text, font, start, box)) {
+    if (!start.valid || !layOut(text, font, textScale, start, box)) {
         ++pieces;
         return;
     }
@@ -162,10 +168,9 @@ void Canvas::text(float x, float y, char const* text, Glyphs::Font font, Colour 
 // Whole window pixels, bottom-up, seen from the origin: the quads' edges lie
 // on pixel borders, far from the pixel centres where coverage and texels are
 // decided.
-bool Canvas::layOut(char const* text, Glyphs::Font font, Raster const& start, Box& box) {
+bool Canvas::layOut(char const* text, Glyphs::Font font, int k, Raster const& start, Box& box) {
     float const ts = 1.0f / Glyphs::TEXTURE_WIDTH;
     float const tt = 1.0f / Glyphs::TEXTURE_HEIGHT;
-    int const k = scale;
     float const xo = Glyphs::xorig(font) * static_cast<float>(k);
     float const yo = Glyphs::yorig(font) * static_cast<float>(k);
     int const gy = static_cast<int>(std::floor(start.y + BITMAP_EPSILON - yo));

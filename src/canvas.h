@@ -108,8 +108,11 @@ class Canvas {
     void line(int x0, int y0, int x1, int y1, Colour const& c);
     // Two smoothed 2-pixel segments: a cross.
     void cross(int const (&v)[8], Colour const& c);
-    // One line of text whose baseline starts at (x, y), in one of the bitmap fonts.
+    // One line of text whose baseline starts at (x, y), in one of the bitmap
+    // fonts, at the canvas's scale or at another (`textScale`, from 1).
     void text(float x, float y, char const* text, Glyphs::Font font, Colour const& c);
+    void text(float x, float y, char const* text, Glyphs::Font font, Colour const& c,
+              int textScale);
 
     // Hands everything pending to the target, in order.
     void flush();
@@ -143,10 +146,10 @@ class Canvas {
         int left, right, low, high;
     };
     // Lays the text's glyphs out from the raster position start as glBitmap
-    // would: the quads of those that reach into the window go into glyphQuads
-    // (their colour left unset), and box grows to take in their pixels. False
-    // when none reaches into the window.
-    bool layOut(char const* text, Glyphs::Font font, Raster const& start, Box& box);
+    // would, each of the font's pixels k x k: the quads of those that reach into the window go into
+    // glyphQuads (their colour left unset), and box grows to take in their pixels. False when none
+    // reaches into the window.
+    bool layOut(char const* text, Glyphs::Font font, int k, Raster const& start, Box& box);
     // The palette index of a colour, added to the palette when new.
     int colourIndex(Colour const& c);
     // The window position of a raster position given in the origin's pixels:

@@ -1,5 +1,6 @@
 #include "glyphs.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -61,6 +62,35 @@ float Glyphs::xorig(Font font) {
 
 float Glyphs::yorig(Font font) {
     return FONTS[font].yorig;
+}
+
+Glyphs::Ink Glyphs::ink(Font font, int c) {
+    // Worked out once for every glyph of both fonts.
+    struct Table {
+        Ink inks[2][256];
+        Table() {
+            for (int f = SMALL; f <= STATUS; ++f) {
+                for (int i = 0; i < 256; ++i) {
+                    Glyph const g = glyph(static_cast<Font>(f), i);
+                    Ink box = {g.width, 0, g.height, 0};
+                    unsigned char const* rows =
+                        drawable(i) ? face(static_cast<Font>(f), i) + 1 : nullptr;
+                    int const rowBytes = (g.width + 7) / 8;
+                    for (int y = 0; y < g.height; ++y) {
+                        for (int x = 0; x < g.width; ++x) {
+                            if ((rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1) {
+                                box = {std::min(box.left, x), std::max(box.right, x + 1),
+                                       std::min(box.bottom, y), std::max(box.top, y + 1)};
+                            }
+                        }
+                    }
+                    inks[f][i] = box.left < box.right ? box : Ink{0, 0, 0, 0};
+                }
+            }
+        }
+    };
+    static Table const table;
+    return drawable(c) ? table.inks[font][c] : Ink{0, 0, 0, 0};
 }
 
 std::vector<unsigned char> Glyphs::texture(int channels) {

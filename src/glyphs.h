@@ -18,12 +18,21 @@ class Glyphs {
         int advance;       // how far the raster position moves after it
     };
 
+    // The set bits of a glyph's bitmap, in its pixels: columns [left, right)
+    // from its left edge, rows [bottom, top) from its bottom row; all 0 for a
+    // glyph with none.
+    struct Ink {
+        int left, right, bottom, top;
+    };
+
     // The advance of a character, as glutBitmapWidth gives it (0 outside 1..255).
     static int width(Font font, int c);
     // The advance of a whole text.
     static int width(Font font, char const* text);
     // A character's place in the texture and its size.
     static Glyph glyph(Font font, int c);
+    // Where a character's bitmap has its bits set.
+    static Ink ink(Font font, int c);
     // The font's origin: the bitmap's lower-left corner lies this far left of
     // and below the raster position.
     static float xorig(Font font);

@@ -31,7 +31,8 @@ bool sameBoard(Layout::Board const& a, Layout::Board const& b) {
            a.fieldHeight == b.fieldHeight && a.squareWidth == b.squareWidth &&
            a.squareHeight == b.squareHeight && a.paddingX == b.paddingX &&
            a.paddingY == b.paddingY && a.textX == b.textX && a.textRight == b.textRight &&
-           a.headingY == b.headingY && a.listY == b.listY && a.listLines == b.listLines;
+           a.headingY == b.headingY && a.listY == b.listY && a.listLines == b.listLines &&
+           a.labelScale == b.labelScale && a.labelsLeft == b.labelsLeft;
 }
 
 // Whether two layouts put everything in the same place.

@@ -116,6 +116,8 @@ Layout Layout::of(int w, int h, int columns, int rows, int scale) {
         b->headingY = l.headingY;
         b->listY = l.listY;
         b->listLines = 1;
+        b->labelScale = scale;
+        b->labelsLeft = 0;
     }
     l.scale = scale;
     l.boxFrameX = BOX_FRAME_X * k;
@@ -222,6 +224,10 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
         // Not shown while placing: where it will be is of no matter.
         atPlayed(other, played);
     }
+    // Nothing stands left of a board but the margin.
+    for (Board* b : {&l.own, &l.enemy}) {
+        l.fitLabels(*b, b->left - margin);
+    }
 
     tellOwnBoard(l);
     if (l.view) {
@@ -310,6 +316,10 @@ Layout Layout::beside(int w, int h, int columns, int rows, int scale, bool ready
         // Not shown while placing: where it will be is of no matter.
         atPlayed(other, played);
     }
+    // Left of the played board the margin; of the other, the gap and the
+    // spill, a line's width and a pixel clear of the played board's edge.
+    l.fitLabels(played, played.left - margin);
+    l.fitLabels(other, ready ? std::floor(gap + spill) - 2 * k - 1 : played.left - margin);
     tellOwnBoard(l);
     if (l.view) {
         l.enemyAim = beside(w, h, columns, rows, scale, ready, widest, false).enemy;
@@ -342,8 +352,12 @@ Layout Layout::forPage(int w, int h, int columns, int rows, int scale, bool read
         return stacked(w, h, columns, rows, scale, ready, widest, view);
     }
     // Side by side both boards are shown; `ready` tells which one is played.
+    // Left of the own board the window's edge, of the other the gap, a
+    // line's width and a pixel clear of the own board's edge.
     Layout l = of(w, h, columns, rows, scale);
     l.ready = ready;
+    l.fitLabels(l.own, std::floor(l.own.left) - k);
+    l.fitLabels(l.enemy, std::floor(l.spacing) - 2 * k - 1);
     return l;
 }
 
@@ -412,6 +426,9 @@ Layout Layout::zoomIn(Layout const& l, float factor, float left, float top) {
         t->listY = l.height / 2;
     }
     other.left = away;
+    // The board's label column its own: left of it the window's edge, or
+    // the rest of the board.
+    z.fitLabels(b, 0);
     z.zoom = factor;
     if (z.view) {
         z.enemyAim = z.enemy;
@@ -515,6 +532,10 @@ void Layout::rowLabel(int j, char (&label)[3]) {
 }
 
 float Layout::labelWidth(bool column) const {
+    return labelWidth(column, scale);
+}
+
+float Layout::labelWidth(bool column, int atScale) const {
     int widest = 0;
     if (column) {
         // "A" on in character codes; the last column's reaches past the board.
@@ -530,7 +551,148 @@ float Layout::labelWidth(bool column) const {
             widest = std::max(widest, Glyphs::width(Glyphs::SMALL, label));
         }
     }
-    return static_cast<float>(widest * scale);
+    return static_cast<float>(widest * atScale);
+}
+
+namespace {
+
+// What the canvas adds to a raster position before it rounds a bitmap's
+// corner down, as OpenGL does.
+float const RASTER_EPSILON = 0.0001f;
+
+// The pixels [first, end) across it that a grid line of `width` pixels at
+// `at` may light: those whose middle lies within half its width of it, and
+// the neighbour too where it runs along pixels' edges.
+void linePixels(double at, int width, int& first, int& end) {
+    double const reach = width / 2.0 + 0.5;
+    first = static_cast<int>(std::floor(at - reach - 0.5)) + 1;
+    end = static_cast<int>(std::ceil(at + reach - 0.5));
+}
+
+// Whether pixels [a0, a1) lie between the grid lines at `low` and `high`,
+// a pixel clear of both.
+bool between(int a0, int a1, double low, double high, int width) {
+    int first = 0;
+    int end = 0;
+    linePixels(low, width, first, end);
+    int const after = end;
+    linePixels(high, width, first, end);
+    return a0 >= after + 1 && a1 + 1 <= first;
+}
+
+} // namespace
+
+// The painter's arithmetic, label by label: a column's letter centred in its
+// cell of the label row, a row's number centred in its cell of the label
+// column, both with their baseline (square + 8.5 times the scale) / 2 down
+// the cell. Glyph by glyph the canvas moves on by whole advances, so that a
+// text's set bits lie at the same font pixels from its first glyph's corner
+// wherever it is drawn.
+void Layout::fitLabels(Board& b, float room) const {
+    float const sw = b.squareWidth;
+    float const sh = b.squareHeight;
+    double const ox = b.left;
+    double const oy = b.top;
+    double const h = height;
+    b.labelScale = 0;
+    b.labelsLeft = 0;
+    if (!(sw > 0 && sh > 0)) {
+        return;
+    }
+    auto at = [](int i, float side) {
+        return static_cast<double>(static_cast<int>(static_cast<float>(i) * side));
+    };
+    // The rows' numbers as the painter draws them, each placed by its width:
+    // their set bits' rows, and for each width the columns of them all.
+    struct Span {
+        int width;  // as placed, in font pixels
+        int x0, x1; // from the first glyph's corner, in font pixels
+    };
+    std::vector<Span> widths;
+    std::vector<Glyphs::Ink> numberInk(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int j = 1; j <= rows; ++j) {
+        char text[3];
+        Layout::rowLabel(j, text);
+        int const width = Glyphs::width(Glyphs::SMALL, text);
+        char const* drawn = j >= 10 && '0' + j / 10 >= 256 ? text + 1 : text;
+        Glyphs::Ink all = {0, 0, 0, 0};
+        int advance = 0;
+        for (char const* p = drawn; *p != '\0'; ++p) {
+            int const c = static_cast<unsigned char>(*p);
+            Glyphs::Ink const ink = Glyphs::ink(Glyphs::SMALL, c);
+            if (ink.left < ink.right) {
+                bool const first = !(all.left < all.right);
+                all = {first ? advance + ink.left : std::min(all.left, advance + ink.left),
+                       std::max(all.right, advance + ink.right),
+                       first ? ink.bottom : std::min(all.bottom, ink.bottom),
+                       std::max(all.top, ink.top)};
+            }
+            advance += Glyphs::width(Glyphs::SMALL, c);
+        }
+        numberInk[static_cast<std::size_t>(j - 1)] = all;
+        if (all.left < all.right) {
+            auto same = std::find_if(widths.begin(), widths.end(),
+                                     [width](Span const& w) { return w.width == width; });
+            if (same == widths.end()) {
+                widths.push_back({width, all.left, all.right});
+            } else {
+                same->x0 = std::min(same->x0, all.left);
+                same->x1 = std::max(same->x1, all.right);
+            }
+        }
+    }
+    float const xo = Glyphs::xorig(Glyphs::SMALL);
+    float const yo = Glyphs::yorig(Glyphs::SMALL);
+    // The first glyph's corner of a text from window x or baseline y.
+    auto cornerX = [xo](double x, int s) {
+        return static_cast<int>(
+            std::floor(static_cast<float>(x) + RASTER_EPSILON - xo * static_cast<float>(s)));
+    };
+    auto rowUnder = [h, yo](double y, int s) {
+        float const dy = static_cast<float>(h - y);
+        int const gy =
+            static_cast<int>(std::floor(dy + RASTER_EPSILON - yo * static_cast<float>(s)));
+        return static_cast<int>(h) - gy;
+    };
+    for (int s = scale; s >= 1; --s) {
+        float const k = static_cast<float>(s);
+        float const baseline = (sh + 8.5f * k) / 2;
+        bool fits = true;
+        for (int i = 1; fits && i <= columns && 64 + i < 256; ++i) {
+            Glyphs::Ink const ink = Glyphs::ink(Glyphs::SMALL, 64 + i);
+            if (!(ink.left < ink.right)) {
+                continue;
+            }
+            float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, 64 + i)) * k;
+            int const x = cornerX(ox + (sw * static_cast<float>(i) + (sw - g) / 2), s);
+            int const under = rowUnder(oy + baseline, s);
+            fits = between(x + ink.left * s, x + ink.right * s, ox + at(i, sw), ox + at(i + 1, sw),
+                           scale) &&
+                   between(under - ink.top * s, under - ink.bottom * s, oy, oy + at(1, sh), scale);
+        }
+        for (int j = 1; fits && j <= rows; ++j) {
+            Glyphs::Ink const& ink = numberInk[static_cast<std::size_t>(j - 1)];
+            int const under = rowUnder(oy + (sh * static_cast<float>(j) + baseline), s);
+            fits = !(ink.left < ink.right) || between(under - ink.top * s, under - ink.bottom * s,
+                                                      oy + at(j, sh), oy + at(j + 1, sh), scale);
+        }
+        // Across, the label column as narrow as its numbers allow.
+        for (int e = 0; fits && (e == 0 || static_cast<float>(e) <= room); ++e) {
+            float const left = static_cast<float>(-e);
+            bool across = true;
+            for (Span const& w : widths) {
+                float const g = static_cast<float>(w.width) * k;
+                int const x = cornerX(ox + (left + sw - g) / 2, s);
+                across =
+                    across && between(x + w.x0 * s, x + w.x1 * s, ox + left, ox + at(1, sw), scale);
+            }
+            if (across) {
+                b.labelScale = s;
+                b.labelsLeft = left;
+                return;
+            }
+        }
+    }
 }
 
 std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
@@ -543,11 +705,14 @@ std::vector<Layout::Box> Layout::columnBoxes(bool right, char const* heading,
         y += LINE_STEP * static_cast<float>(scale);
     }
     // The grid's outer lines reach past the board's edges by up to a line's
-    // width; labels wider than a square, centred on it, past the label column
-    // on the left and the last column on the right.
+    // width; the label column, where widened, past the left one; labels wider
+    // than their cells, centred on them, past the label column on the left
+    // and the last column on the right.
     float const line = static_cast<float>(scale);
-    float const spillLeft = std::max(labelWidth(false) - b.squareWidth, 0.0f) / 2;
-    float const spillRight = std::max(labelWidth(true) - b.squareWidth, 0.0f) / 2;
+    float const numbers = labelWidth(false, b.labelScale);
+    float const spillLeft =
+        std::max(-b.labelsLeft, std::max(numbers - b.labelsLeft - b.squareWidth, 0.0f) / 2);
+    float const spillRight = std::max(labelWidth(true, b.labelScale) - b.squareWidth, 0.0f) / 2;
     boxes.push_back({std::floor(b.left - spillLeft) - line, std::floor(b.top) - line,
                      std::ceil(b.left + b.fieldWidth + spillRight) + line,
                      std::ceil(b.top + b.fieldHeight) + line});

@@ -55,6 +55,12 @@ struct Layout {
         float headingY = 0;  // their baselines
         float listY = 0;     // the list's first line
         int listLines = 1;   // lines the list may take, LINE_STEP * scale apart
+        // The labels: drawn this many times the font's size (0: none), the
+        // label column reaching this far left of the board's edge (0, or
+        // less, in whole pixels, where its numbers need more room than a
+        // square). The desktop's: the layout's scale, and 0.
+        int labelScale = 1;
+        float labelsLeft = 0;
     };
     // The person's own board (the left one side by side) and the picture of
     // the computer's (the right one).
@@ -190,8 +196,14 @@ struct Layout {
     // nothing).
     static void rowLabel(int j, char (&label)[3]);
     // The widest label drawn, as drawn: of the last column (true), or of the
-    // rows.
+    // rows; at the layout's scale or at another.
     float labelWidth(bool column) const;
+    float labelWidth(bool column, int atScale) const;
+    // The page's labels for a board: the biggest scale, up to the layout's,
+    // at which every label lies inside its cell a pixel clear of the grid's
+    // lines, the label column widened to the left by up to `room` pixels
+    // where its numbers need it; no labels where none fits.
+    void fitLabels(Board& b, float room) const;
 
     // Whether the boards fit the window: the squares of the board played on
     // are at least LEAST_SQUARE (times the scale), or the board is at least

@@ -188,25 +188,33 @@ void Painter::renderField(int w, int h, Field const* f) {
 void Painter::drawBoardBackground(int w, int h, int columns, int rows) {
     float const sw = drawn.squareWidth;
     float const sh = drawn.squareHeight;
-    float const k = scale();
+    // The label column may reach left of the board (the page's layouts give
+    // its numbers the room), and the labels may be drawn smaller than the
+    // rest, or not at all, where a square is too small for them.
+    int const x0 = toPixel(drawn.labelsLeft);
+    int const s = drawn.labelScale;
+    float const k = static_cast<float>(s);
     Canvas& c = canvas();
-    c.fill(0, 0, w, h, Palette::BOARD);
-    c.fill(0, 0, toPixel(sw), h, Palette::BAND);
-    c.fill(0, 0, w, toPixel(sh), Palette::BAND);
+    c.fill(x0, 0, w, h, Palette::BOARD);
+    c.fill(x0, 0, toPixel(sw), h, Palette::BAND);
+    c.fill(x0, 0, w, toPixel(sh), Palette::BAND);
     for (int i = 0; i <= columns + 1; ++i) {
-        c.line(toPixel(i * sw), 0, toPixel(i * sw), h, Palette::GRID);
+        int const x = i == 0 ? x0 : toPixel(i * sw);
+        c.line(x, 0, x, h, Palette::GRID);
     }
     for (int j = 0; j <= rows + 1; ++j) {
-        c.line(0, toPixel(j * sh), w, toPixel(j * sh), Palette::GRID);
+        c.line(x0, toPixel(j * sh), w, toPixel(j * sh), Palette::GRID);
     }
-    Colour const& label = Palette::LABEL;
+    if (s < 1) {
+        return;
+    }
     float const baseline = (sh + LABEL_BASELINE * k) / 2;
     for (int i = 1; i <= columns; ++i) {
         // Column labels run on in character codes: "A" to "Z", then "[" and on.
         char const text[2] = {static_cast<char>(64 + i), 0};
         float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, 64 + i)) * k;
         if (64 + i < 256) { // past the font's codes nothing is drawn
-            renderText(sw * i + (sw - g) / 2, baseline, text, label.r, label.g, label.b, label.a);
+            renderLabel(sw * i + (sw - g) / 2, baseline, text, s);
         }
     }
     for (int j = 1; j <= rows; ++j) {
@@ -216,8 +224,8 @@ void Painter::drawBoardBackground(int w, int h, int columns, int rows) {
         char text[3];
         Layout::rowLabel(j, text);
         float const g = static_cast<float>(Glyphs::width(Glyphs::SMALL, text)) * k;
-        renderText((sw - g) / 2, sh * j + baseline, j >= 10 && tens >= 256 ? text + 1 : text,
-                   label.r, label.g, label.b, label.a);
+        renderLabel((drawn.labelsLeft + sw - g) / 2, sh * j + baseline,
+                    j >= 10 && tens >= 256 ? text + 1 : text, s);
     }
 }
 
@@ -323,6 +331,10 @@ void Painter::renderCross(int row, int column, float r, float g, float b, float 
 
 void Painter::renderText(float x, float y, char const* text, float r, float g, float b, float a) {
     canvas().text(x, y, text, Glyphs::SMALL, {r, g, b, a});
+}
+
+void Painter::renderLabel(float x, float y, char const* text, int s) {
+    canvas().text(x, y, text, Glyphs::SMALL, Palette::LABEL, s);
 }
 
 void Painter::renderStatus(char const* text, bool warning) {

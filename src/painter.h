@@ -62,6 +62,8 @@ class Painter {
     void drawInstructions();
     void drawMessages();
     void drawBoardBackground(int w, int h, int columns, int rows);
+    // A board's label, in the labels' colour, s times the font's size.
+    void renderLabel(float x, float y, char const* text, int s);
     void drawMarks(Field const& f, Rect const& squares);
     void drawMouseOverlay(Field const& f);
     // The squares of the board being drawn whose pieces may touch the region.

@@ -22,6 +22,8 @@ struct Piece {
     std::vector<float> xy; // window pixels, corner by corner
     std::vector<float> st; // texels, for glyphs
     int order;             // its place in the drawing, from 0
+    float originX = 0;     // the corner of the canvas it was drawn on
+    float originY = 0;
 
     // The window pixels it may touch, as the canvas counts them: its
     // corners' box widened by what the kind reaches past them (times the
@@ -91,6 +93,8 @@ class Recorder : public Canvas::Target {
                         {},
                         {},
                         static_cast<int>(pieces.size())};
+                p.originX = originX;
+                p.originY = originY;
                 for (std::size_t c = i; c < i + n; ++c) {
                     p.xy.push_back(b->vertices[c].x + originX);
                     p.xy.push_back(b->vertices[c].y + originY);

@@ -103,6 +103,74 @@ function gridLines(picture, board) {
     return widths;
 }
 
+// A board's labels in a picture of canvas pixels, where the layout draws
+// them (labelScale above 0): each cell of the label column and of the label
+// row holds its label's white, no white pixel has a line's grey among its
+// eight neighbours, and the lines across both bands are whole, as many as
+// the board has and each as wide as the ratio.
+function checkLabels(picture, board, columns, rows, ratio, what) {
+    const isGrid = ([r, g, b]) => Math.abs(r - 179) <= 6 && Math.abs(g - 179) <= 6 && Math.abs(b - 179) <= 6;
+    const isLabel = ([r, g, b]) => r === 255 && g === 255 && b === 255;
+    // The painter's lines, from the board's corner: trunc(i * square).
+    const at = (i) => Math.trunc(i * board.square);
+    const x0 = Math.floor(board.left + board.labelsLeft);
+    const y0 = Math.floor(board.top);
+    const columnRight = Math.floor(board.left) + at(1);
+    const rowBottom = y0 + at(1);
+    const cells = [];
+    for (let j = 1; j <= rows; ++j) {
+        cells.push([`row ${j}`, x0, y0 + at(j), columnRight, y0 + at(j + 1)]);
+    }
+    for (let i = 1; i <= columns; ++i) {
+        cells.push([`column ${i}`, Math.floor(board.left) + at(i), y0, Math.floor(board.left) + at(i + 1), rowBottom]);
+    }
+    const touching = [];
+    for (const [name, cx0, cy0, cx1, cy1] of cells) {
+        let white = 0;
+        for (let y = cy0; y < cy1; ++y) {
+            for (let x = cx0; x < cx1; ++x) {
+                if (!isLabel(pixel(picture, x, y))) {
+                    continue;
+                }
+                ++white;
+                for (const [dx, dy] of [[-1, -1], [0, -1], [1, -1], [-1, 0], [1, 0], [-1, 1], [0, 1], [1, 1]]) {
+                    if (isGrid(pixel(picture, x + dx, y + dy))) {
+                        touching.push(`${name} at ${x}, ${y}`);
+                    }
+                }
+            }
+        }
+        assert.ok(board.labelScale === 0 || white > 0, `${what}: the label of ${name} drawn`);
+    }
+    assert.deepEqual(touching.slice(0, 5), [], `${what}: ${touching.length} label pixels next to a line`);
+    // Down the middle of the label column and across the middle of the label row.
+    const runs = (points) => {
+        const widths = [];
+        let run = 0;
+        for (const [x, y] of points) {
+            if (isGrid(pixel(picture, x, y))) {
+                ++run;
+            } else if (run > 0) {
+                widths.push(run);
+                run = 0;
+            }
+        }
+        return widths;
+    };
+    const midX = Math.floor((x0 + columnRight) / 2);
+    const midY = Math.floor((y0 + rowBottom) / 2);
+    const down = [];
+    for (let y = y0 - 3; y < board.top + board.height + 3; ++y) {
+        down.push([midX, y]);
+    }
+    const across = [];
+    for (let x = x0 - 3; x < board.left + board.width + 3; ++x) {
+        across.push([x, midY]);
+    }
+    assert.deepEqual(runs(down), Array(rows + 2).fill(ratio), `${what}: the lines across the label column`);
+    assert.deepEqual(runs(across), Array(columns + 2).fill(ratio), `${what}: the lines across the label row`);
+}
+
 // The layout's boxes lie inside the canvas, apart from one another; every
 // pixel of the picture outside them is the background.
 function checkBoxes(picture, L, width, height) {
@@ -197,16 +265,39 @@ describe("the page on phones and sharp screens", () => {
             assert.equal(crossCount(shot, L.own, 14, 14), targets.length, "the computer's answers");
             // The grid's lines as wide as the ratio: 16 of them across the board played on.
             assert.deepEqual(gridLines(shot, L.enemy), Array(16).fill(ratio));
-            // The own board's squares are small enough for a label to cover a
-            // line, or part of one, where the row is crossed: none wider.
-            const own = gridLines(shot, L.own);
-            assert.ok(own.filter((w) => w === ratio).length >= 14 && own.every((w) => w <= ratio),
-                      `the own board's lines: ${own}`);
+            // Both boards' labels inside their cells, clear of the lines: the
+            // own board's small squares hold them only smaller than the
+            // rest's at a ratio of 2, and none at 1.
+            assert.equal(L.enemy.labelScale, ratio);
+            assert.ok(L.own.labelScale >= ratio - 1, `the own board's labels at ${L.own.labelScale}`);
+            checkLabels(shot, L.enemy, 14, 14, ratio, "the board played on");
+            checkLabels(shot, L.own, 14, 14, ratio, "the own board");
             checkBoxes(shot, await geometry(page), width, height);
             assert.deepEqual(page.errors, []);
             await page.close();
         });
     }
+
+    it("at 360 x 640 at a ratio of 3 both boards' labels lie inside their cells, clear of the grid", async () => {
+        const page = await open(360, 640, 3);
+        await page.key("s");
+        await page.frame();
+        await page.mouse("mouseMoved", 1, 1);
+        await page.frame();
+        const [width, height] = await page.evaluate("[canvas.width, canvas.height]");
+        const L = await geometry(page);
+        assert.equal(L.stacked, true);
+        assert.equal(L.scale, 3);
+        const shot = await page.screenshot();
+        // The own board's squares hold them smaller.
+        assert.equal(L.enemy.labelScale, 3);
+        assert.ok(L.own.labelScale >= 1, `the own board's labels at ${L.own.labelScale}`);
+        checkLabels(shot, L.enemy, 14, 14, 3, "the board played on");
+        checkLabels(shot, L.own, 14, 14, 3, "the own board");
+        checkBoxes(shot, L, width, height);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
 
     // Landscape phones (the bar of buttons a column beside the canvas) and
     // small windows with a mouse: the board played on beside the rest where

@@ -119,9 +119,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bs_squareCentre(int enemy, int column, int r
 }
 
 // Sets window.bsLayout to the window's layout as the game uses it now: the
-// scale, whether the boards are stacked, the board's columns and rows, each board's place and
-// square
-// ({left, top, width, height, square}), and the boxes of everything the
+// scale, whether the boards are stacked, the board's columns and rows, each board's place,
+// square and labels ({left, top, width, height, square, labelScale, labelsLeft}: the labels'
+// scale, 0 where none are drawn, and how far the label column reaches left of the board),
+// and the boxes of everything the
 // frame draws: each board shown, its heading and its list's lines, and the
 // key help and instructions where drawn ([x0, y0, x1, y1], window pixels);
 // whether the board played on is beside the rest, and whether the key help
@@ -141,10 +142,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bs_layout() {
         Layout::Board const& b = l.board(right);
         EM_ASM(
             {
-                window.bsLayout[$0 ? "enemy" : "own"] =
-                    ({left : $1, top : $2, width : $3, height : $4, square : $5});
+                window.bsLayout[$0 ? "enemy" : "own"] = ({
+                    left : $1,
+                    top : $2,
+                    width : $3,
+                    height : $4,
+                    square : $5,
+                    labelScale : $6,
+                    labelsLeft : $7
+                });
             },
-            right ? 1 : 0, b.left, b.top, b.fieldWidth, b.fieldHeight, b.squareWidth);
+            right ? 1 : 0, b.left, b.top, b.fieldWidth, b.fieldHeight, b.squareWidth, b.labelScale,
+            b.labelsLeft);
     }
     std::vector<Layout::Box> boxes =
         l.columnBoxes(false, ready ? "Remaining ships:" : "Ships to set:",
