@@ -130,6 +130,23 @@ Layout Layout::of(int w, int h, int columns, int rows, int scale) {
     return l;
 }
 
+namespace {
+
+// What the page's layouts start from: the window's, with no key help (the
+// page has its own), the narrow message boxes, and the boards to be placed.
+Layout pageLayout(int w, int h, int columns, int rows, int scale, bool ready) {
+    float const k = static_cast<float>(scale);
+    Layout l = Layout::of(w, h, columns, rows, scale);
+    l.isStacked = true;
+    l.ready = ready;
+    l.keyHelp = false;
+    l.boxFrameX = NARROW_FRAME_X * k;
+    l.boxPanelX = NARROW_PANEL_X * k;
+    return l;
+}
+
+} // namespace
+
 // Top to bottom: a column for the board played on (its heading, its list,
 // the board), then, once ready, the person's own board, with its heading and
 // list above it or beside it; the whole centred vertically, each board with
@@ -144,12 +161,7 @@ Layout Layout::stacked(int w, int h, int columns, int rows, int scale, bool read
     float const line = LINE_STEP * k;
     float const texts = line * (1 + LIST_LINES);
     float const besideTexts = line * (1 + LIST_PARTS);
-    Layout l = of(w, h, columns, rows, scale);
-    l.isStacked = true;
-    l.ready = ready;
-    l.keyHelp = false;
-    l.boxFrameX = NARROW_FRAME_X * k;
-    l.boxPanelX = NARROW_PANEL_X * k;
+    Layout l = pageLayout(w, h, columns, rows, scale, ready);
 
     // Whole pixels a square, so that the grid's lines are evenly spaced.
     float const across = std::max(l.width - 2 * margin, 0.0f) / c1;
@@ -245,13 +257,8 @@ Layout Layout::beside(int w, int h, int columns, int rows, int scale, bool ready
     float const gap = GAP * k;
     float const line = LINE_STEP * k;
     float const texts = line * (1 + LIST_PARTS);
-    Layout l = of(w, h, columns, rows, scale);
-    l.isStacked = true;
+    Layout l = pageLayout(w, h, columns, rows, scale, ready);
     l.isBeside = true;
-    l.ready = ready;
-    l.keyHelp = false;
-    l.boxFrameX = NARROW_FRAME_X * k;
-    l.boxPanelX = NARROW_PANEL_X * k;
 
     auto whole = [](float v) { return std::max(std::floor(v), 0.0f); };
     float const down = std::max(l.height - 2 * margin, 0.0f);
