@@ -195,7 +195,7 @@ std::unique_ptr<Battleships> playedGame(int side) {
 // The frames that kept pictures speed up, each with them (kept 1) and drawn
 // in full (kept 0) for the ratio. The window's memory for them: two pictures
 // of the window, at four bytes a pixel.
-enum Case { MOUSE_MOVE, VIEW_AGAIN, VIEW_ON, SHOT, FIRST_FRAME };
+enum Case { MOUSE_MOVE, MOUSE_MOVE_VIEW, VIEW_AGAIN, VIEW_ON, SHOT, FIRST_FRAME };
 
 void keptFrame(benchmark::State& state, Case what) {
     int const side = static_cast<int>(state.range(0));
@@ -225,15 +225,17 @@ void keptFrame(benchmark::State& state, Case what) {
     Display::onMouseMotion(x, y);
     frame();
     frame();
-    if (what == VIEW_AGAIN) {
-        // The view shown once before.
+    if (what == VIEW_AGAIN || what == MOUSE_MOVE_VIEW) {
+        // The view shown once before, or held.
         Display::onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
         frame();
     }
     for (auto _ : state) {
         switch (what) {
         case MOUSE_MOVE:
-            // From square to square of the computer's board.
+        case MOUSE_MOVE_VIEW:
+            // From square to square of the computer's board (with the view
+            // held: the view's numbers stay, the mouse's outline moves).
             atSquare(true, 1 + k++ % 2, 1, x, y);
             Display::onMouseMotion(x, y);
             frame();
@@ -293,6 +295,10 @@ void keptFrame(benchmark::State& state, Case what) {
 
 void BM_MouseMove(benchmark::State& state) {
     keptFrame(state, MOUSE_MOVE);
+}
+
+void BM_MouseMoveView(benchmark::State& state) {
+    keptFrame(state, MOUSE_MOVE_VIEW);
 }
 
 void BM_ViewAgain(benchmark::State& state) {
@@ -376,6 +382,8 @@ void keptArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> side
 }
 BENCHMARK(BM_MouseMove)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(20);
 BENCHMARK(BM_MouseMove)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(4);
+BENCHMARK(BM_MouseMoveView)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
+BENCHMARK(BM_MouseMoveView)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(2);
 BENCHMARK(BM_ViewAgain)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);
 BENCHMARK(BM_ViewAgain)->Apply([](auto* b) { keptArgs(b, {300, 1000}); }) -> Iterations(2);
 BENCHMARK(BM_ViewOn)->Apply([](auto* b) { keptArgs(b, {14, 100}); }) -> Iterations(10);

@@ -232,8 +232,13 @@ void Painter::drawBoardBackground(int w, int h, int columns, int rows) {
 // The ships on the board and the marks of the shots fired at it, square by
 // square; over the person's own board while the view shows, the computer's
 // view: where the person's biggest ship may still lie, and how many such
-// squares a miss there would leave.
+// squares a miss there would leave. The view is worked out only where a
+// square is drawn: a part of the window off the board (the mouse's outline
+// on the other board) needs none of it.
 void Painter::drawMarks(Field const& f, Rect const& squares) {
+    if (squares.empty()) {
+        return;
+    }
     std::unique_ptr<Situation const> situation;
     if (&f == frame.own && frame.viewShows()) {
         situation.reset(new Situation(*frame.computerPicture, frame.biggest));
