@@ -388,8 +388,14 @@ void Renderer::catchUp() {
         glFinish();
         pending = nullptr;
     } else {
+        DeleteSync const remove = f.remove;
         waitForPending();
-        pending = next;
+        // Where the wait failed, everything is drawn and the fences are done
+        // with: the new one goes too.
+        pending = f.fence != nullptr ? next : nullptr;
+        if (pending == nullptr) {
+            remove(next);
+        }
     }
     inFlight = 0;
 }

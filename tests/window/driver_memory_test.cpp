@@ -19,6 +19,45 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "cout_capture.h"
 #include "window_fixture.h"
 
+#if defined(__linux__)
+namespace window {
+namespace {
+// Whether the driver's fence waits fail, as a driver's may (or run out of
+// patience): for the test of it, which runs in a process of its own.
+bool fenceWaitsFail = false;
+// The waits asked for so far, and the fences made and not deleted.
+int fenceWaits = 0;
+int fencesAlive = 0;
+} // namespace
+} // namespace window
+
+// The driver's fences, in front of the library's for the renderer of this
+// test program: the library's own, counted, and the waits failing where a
+// test has them fail.
+template <class F> F library(char const* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+extern "C" GLsync glFenceSync(GLenum condition, GLbitfield flags) {
+    static auto const fence = library<GLsync (*)(GLenum, GLbitfield)>("glFenceSync");
+    GLsync const made = fence(condition, flags);
+    window::fencesAlive += made != nullptr ? 1 : 0;
+    return made;
+}
+
+extern "C" void glDeleteSync(GLsync sync) {
+    static auto const remove = library<void (*)(GLsync)>("glDeleteSync");
+    window::fencesAlive -= sync != nullptr ? 1 : 0;
+    remove(sync);
+}
+
+extern "C" GLenum glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
+    static auto const wait = library<GLenum (*)(GLsync, GLbitfield, GLuint64)>("glClientWaitSync");
+    ++window::fenceWaits;
+    return window::fenceWaitsFail ? GL_WAIT_FAILED : wait(sync, flags, timeout);
+}
+#endif
+
 namespace window {
 namespace {
 
@@ -48,6 +87,30 @@ class DriverMemory : public WindowTest {
         display.field = me.ownField;
         display.rightButtonDown = false;
     }
+
+    // A 100 x 100 game 200 shots in, shown in the window: the computer's view
+    // of it is the heaviest frame a long session draws often.
+    std::unique_ptr<Battleships> showMidGame() {
+        std::unique_ptr<Battleships> big;
+        CoutCapture const quiet;
+        Human const human;
+        Computer const computer(true);
+        big = std::make_unique<Battleships>(Coord(100, 100), human, computer);
+        addFleet(*big, Fleet{5, 10, 15, 20});
+        std::srand(SEED);
+        big->newGame();
+        big->player0->loadShips();
+        for (int i = 0; i < 200; ++i) {
+            big->play(big->player0, Coord(std::rand() % 100, std::rand() % 100));
+        }
+        EXPECT_TRUE(big->player0->isReady());
+        EXPECT_EQ(big->winner, nullptr);
+        display.game = big.get();
+        display.player = big->player0;
+        display.field = big->player0->enemyField;
+        display.cursor = Coord();
+        return big;
+    }
 };
 
 // Mesa's software rasteriser keeps the memory of every scene it had to start
@@ -62,26 +125,7 @@ TEST_F(DriverMemory, HeavyFramesLeaveLittleBehindInTheDriver) {
     if (allocatedBytes() == 0) {
         GTEST_SKIP() << "no way to learn the allocated memory here";
     }
-    std::unique_ptr<Battleships> big;
-    {
-        CoutCapture const quiet;
-        Human const human;
-        Computer const computer(true);
-        big = std::make_unique<Battleships>(Coord(100, 100), human, computer);
-        addFleet(*big, Fleet{5, 10, 15, 20});
-        std::srand(SEED);
-        big->newGame();
-        big->player0->loadShips();
-        for (int i = 0; i < 200; ++i) {
-            big->play(big->player0, Coord(std::rand() % 100, std::rand() % 100));
-        }
-    }
-    ASSERT_TRUE(big->player0->isReady());
-    ASSERT_EQ(big->winner, nullptr);
-    display.game = big.get();
-    display.player = big->player0;
-    display.field = big->player0->enemyField;
-    display.cursor = Coord();
+    std::unique_ptr<Battleships> const big = showMidGame();
 
     struct Size {
         int width, height;
@@ -109,6 +153,34 @@ TEST_F(DriverMemory, HeavyFramesLeaveLittleBehindInTheDriver) {
     EXPECT_LT(kept, 16.0) << "allocated after a light frame: " << mib(before)
                           << " MiB before the heavy frames, " << mib(after) << " MiB after";
     RecordProperty("kept_kib", static_cast<int>(kept * 1024));
+}
+
+// Where a wait for a fence fails, the renderer has the driver draw everything
+// at once and goes on without fences: the frame of the view that it happened
+// in, and the next one, are the same as with fences, and no fence is left
+// behind (the one just made was kept, to be waited for with a wait let go
+// of: deleted by nothing, or at the end of a frame a call through nothing).
+// Runs in a process of its own: the fences stay off after it.
+TEST_F(DriverMemory, AFailedFenceWaitDrawsTheSameFrames) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "the fence wait is stood in front of only on Linux";
+#else
+    std::unique_ptr<Battleships> const big = showMidGame();
+    // Big enough a window for the view to go out in several pieces.
+    ASSERT_TRUE(window.resize(1599, 899));
+    display.keepPictures = false;
+    display.rightButtonDown = true;
+    Frame const withFences = window.draw();
+    ASSERT_GT(fenceWaits, 0) << "a frame of the view waits for a fence";
+    fenceWaitsFail = true;
+    Frame const failing = window.draw();
+    Frame const without = window.draw();
+    fenceWaitsFail = false;
+    display.keepPictures = true;
+    EXPECT_EQ(fencesAlive, 0);
+    EXPECT_TRUE(failing.data == withFences.data);
+    EXPECT_TRUE(without.data == withFences.data);
+#endif
 }
 
 // What the allocator holds at each hand-over, the most of them, above what
