@@ -239,7 +239,7 @@ void Display::layOut(int w, int h) {
     // Zoomed in by the player (the page's pinch and buttons): the board played
     // on alone, bigger.
     Platform::Zoom const zoom = Platform::zoom();
-    layout = Layout::zoomIn(page, zoom.factor, zoom.left, zoom.top);
+    layout = Layout::zoomIn(page, zoom.factor, zoom.left, zoom.top, viewShown());
     // Beside, the layout has no room for the key help: the platform shows its
     // own help if it has one; where it shows it anyway (a touch screen), the
     // key help and the mouse's instructions are not drawn.
@@ -251,11 +251,16 @@ void Display::layOut(int w, int h) {
     Platform::boardsFit(layout.fits(widest));
 }
 
-// Stacked, the board played on is the person's own while placing and the
-// picture of the computer's once ready, and the own board again while the
-// computer's view is shown on it: the layout follows the phase and the view.
+// On the page the board played on is the person's own while placing and the
+// picture of the computer's once ready: the layout follows the phase, set
+// however it was (a click on the last ship to set, S). Where the boards move
+// for the computer's view (stacked, beside, zoomed in), the own board it is
+// drawn on is the one played on while it is shown: the layout follows the
+// view too.
 void Display::followPhase() {
-    if (layout.isStacked && (layout.ready != player->isReady() || layout.view != viewShown())) {
+    bool const moves = layout.isStacked || layout.isBeside || layout.zoom > 1;
+    if ((Platform::mayStackBoards() && layout.ready != player->isReady()) ||
+        (moves && layout.view != viewShown())) {
         layOut(toPixel(layout.width), toPixel(layout.height));
     }
 }

@@ -363,6 +363,7 @@ Layout Layout::forPage(int w, int h, int columns, int rows, int scale, bool read
     // line's width and a pixel clear of the own board's edge.
     Layout l = of(w, h, columns, rows, scale);
     l.ready = ready;
+    l.enemyAim = l.enemy;
     l.fitLabels(l.own, std::floor(l.own.left) - k);
     l.fitLabels(l.enemy, std::floor(l.spacing) - 2 * k - 1);
     return l;
@@ -399,13 +400,14 @@ bool Layout::stackedSuits(int w, int h, int columns, int rows, int scale, float 
            above >= 1;
 }
 
-Layout Layout::zoomIn(Layout const& l, float factor, float left, float top) {
+Layout Layout::zoomIn(Layout const& l, float factor, float left, float top, bool view) {
     if (!(factor > 1)) {
         return l;
     }
     Layout z = l;
     z.keyHelp = false;
-    bool const right = l.ready && !l.view;
+    z.view = view && l.ready;
+    bool const right = l.ready && !z.view;
     Board& b = right ? z.enemy : z.own;
     Board& other = right ? z.own : z.enemy;
     float const c1 = static_cast<float>(l.columns + 1);
@@ -438,7 +440,13 @@ Layout Layout::zoomIn(Layout const& l, float factor, float left, float top) {
     z.fitLabels(b, 0);
     z.zoom = factor;
     if (z.view) {
-        z.enemyAim = z.enemy;
+        // Where the picture of the computer's board stands once the view is
+        // let go: zoomed in as the board played on, where the player last saw
+        // it. (Side by side the page's boards stand where they stood.)
+        Layout shooting = l;
+        shooting.view = false;
+        shooting.enemy = l.view ? l.enemyAim : l.enemy;
+        z.enemyAim = zoomIn(shooting, factor, left, top, false).enemy;
     }
     tellOwnBoard(z);
     return z;

@@ -82,7 +82,8 @@ struct Layout {
                             // above the other (stacked) or
     bool isBeside = false;  // the board played on beside a column of the rest (beside)
     bool ready = false;     // the page's: laid out for shooting (else for placing)
-    bool view = false;      // stacked, shooting: laid out for the computer's view
+    bool view = false;      // stacked, beside or zoomed in, shooting: laid out for the
+                            // computer's view
     bool keyHelp = true;    // the key help and the placing instructions are drawn
     float boxFrameX = 0;    // the message box's frame around its text
     float boxFrameTop = 0;  // above the window's middle
@@ -148,8 +149,10 @@ struct Layout {
     // corner at (left, top), moved as little as it takes to keep the window
     // covered by it where it is bigger than the window, or centred where it
     // is smaller; the other board, the texts and the key help outside the
-    // window. Where the factor is 1 or less, `l` itself.
-    static Layout zoomIn(Layout const& l, float factor, float left, float top);
+    // window. While the computer's view is shown (`view`, once ready), the
+    // board played on is the own one, which the view is drawn on, side by
+    // side too. Where the factor is 1 or less, `l` itself.
+    static Layout zoomIn(Layout const& l, float factor, float left, float top, bool view);
     // The board played on: the picture of the computer's while shooting,
     // else (placing, the view shown) the own; `ready` as set by the page's
     // choice (side by side too).

@@ -341,7 +341,7 @@ class Series {
     void frame() {
         float widest = 0;
         Layout const page = Frame::layOut(*game, width, height, scale, mayStack, viewNow(), widest);
-        Layout const layout = Layout::zoomIn(page, zoom, zoomLeft, zoomTop);
+        Layout const layout = Layout::zoomIn(page, zoom, zoomLeft, zoomTop, viewNow());
         Frame const f = Frame::of(*game, layout, field, cursor, direction, rightButtonDown, error);
         Rect const window = {0, 0, f.width(), f.height()};
         bool const oldBuffers = shownAny && !kept.lastShownAt(width, height);

@@ -206,7 +206,7 @@ std::vector<Layout> zoomsOf(Layout const& l) {
     }
     for (float factor : {2.0f, 24 * k / base, 64 * k / base}) {
         for (float at : {0.0f, -1e9f}) {
-            out.push_back(Layout::zoomIn(l, factor, at, at));
+            out.push_back(Layout::zoomIn(l, factor, at, at, l.view));
         }
     }
     return out;

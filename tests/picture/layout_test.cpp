@@ -573,7 +573,7 @@ TEST(LayoutPage, ZoomedIn) {
         SCOPED_TRACE(side);
         Layout const l = Layout::forPage(375, 573, side, side, 1, true, widest);
         Layout::Board const& base = l.played();
-        Layout const z = Layout::zoomIn(l, 200, -5000, -7000);
+        Layout const z = Layout::zoomIn(l, 200, -5000, -7000, false);
         Layout::Board const& b = z.played();
         EXPECT_EQ(&l.played() == &l.enemy, &z.played() == &z.enemy);
         EXPECT_EQ(b.squareWidth, std::max(std::floor(base.squareWidth * 200), base.squareWidth));
@@ -600,10 +600,10 @@ TEST(LayoutPage, ZoomedIn) {
             EXPECT_EQ(z.squareAt(x, y, true, side, side), Coord(side / 2, side / 3));
         }
         // Asked far beyond the board's edge, it is kept over the window.
-        Layout const edge = Layout::zoomIn(l, 200, 5000, 5000);
+        Layout const edge = Layout::zoomIn(l, 200, 5000, 5000, false);
         EXPECT_EQ(edge.played().left, 0);
         EXPECT_EQ(edge.played().top, 0);
-        Layout const same = Layout::zoomIn(l, 1, 0, 0);
+        Layout const same = Layout::zoomIn(l, 1, 0, 0, false);
         EXPECT_EQ(same.played().left, base.left);
         EXPECT_EQ(same.zoom, 1);
     }

@@ -520,3 +520,56 @@ describe("the page's buttons", () => {
         await page.close();
     });
 });
+
+// Zoomed in, the board in the window is the one played on: the own board
+// while placing, the computer's once the last ship is set, however it was set
+// (here by a click, not S), and the own board again while the computer's
+// view is held, whose release lands the pointer where it was. Side by side
+// (a 100 x 100 board at 1280 x 800, its squares under a finger's size) and
+// stacked (375 x 667).
+describe("zoomed in, the board played on follows the phase and the view", () => {
+    const site = siteFor(TEST_DIR, 1280, 800);
+    const LEFT = 0;
+    const RIGHT = 2;
+    const DOWN = 0;
+    const UP = 1;
+    for (const [width, height, stacked] of [[1280, 800, false], [375, 667, true]]) {
+        it(`at ${width} x ${height} (${stacked ? "stacked" : "side by side"})`, async () => {
+            const page = await start(site, width, height, "?100,100,0,0,0,1,1", false);
+            const L = async () => page.evaluate("Module._bs_layout(), window.bsLayout");
+            assert.equal((await L()).stacked, stacked);
+            const [cx, cy] = await page.evaluate("[canvas.width / 2, canvas.height / 2]");
+            const call = (f, ...args) => page.evaluate(`Module._bs_${f}(${args.join(", ")})`);
+            await call("zoom", 8, cx, cy);
+            await page.frame();
+            assert.ok((await call("zoomFactor")) > 1);
+            // The one ship set by a click in the middle of the zoomed own board.
+            await call("motion", cx, cy);
+            await call("mouse", LEFT, DOWN, cx, cy);
+            await call("mouse", LEFT, UP, cx, cy);
+            await page.frame();
+            assert.equal(await phase(page), SHOOTING);
+            await call("motion", cx + 1, cy);
+            await page.frame();
+            const aimed = await call("pointer");
+            assert.ok(aimed >= 0, "the pointer over a square of the computer's board, zoomed in");
+            const played = (await L()).enemy;
+            assert.ok(played.left <= cx && played.left + played.width >= cx, "the computer's board in the window");
+            // The view held: the own board in the window; let go, the pointer where it was.
+            await call("mouse", RIGHT, DOWN, cx + 1, cy);
+            await page.frame();
+            const own = (await L()).own;
+            assert.ok(own.left <= cx && own.left + own.width >= cx, "the own board in the window for the view");
+            await call("mouse", RIGHT, UP, cx + 1, cy);
+            await page.frame();
+            assert.equal(await call("pointer"), aimed, "the pointer on the square it was on before the view");
+            // And a click there fires at it.
+            await call("mouse", LEFT, DOWN, cx + 1, cy);
+            await call("mouse", LEFT, UP, cx + 1, cy);
+            await page.frame();
+            assert.equal(await call("firedCount"), 1);
+            assertQuiet(page);
+            await page.close();
+        });
+    }
+});
