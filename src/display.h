@@ -33,7 +33,8 @@ class Display {
     char const* error;
 
     // Where everything goes for the window's size and the person's board:
-    // set by every onResize.
+    // laid out again at every resize, key and zoom, and where the page's
+    // layout follows the phase or the view (followPhase).
     Layout layout;
 
     // Frames start from the picture of the last one where only what follows

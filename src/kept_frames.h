@@ -23,7 +23,8 @@ class Player;
 // buffer is drawn over or left undefined, and never for a small board, whose
 // frames are drawn in full faster. A frame drawn before the window's buffers
 // are known to have its size (the first at a new size) is drawn in full and
-// kept nowhere, and another follows it.
+// kept nowhere, and where the window's size changed since the last frame
+// shown, another follows it.
 class KeptFrames {
   public:
     // What a frame shows apart from what follows the mouse: two frames of the

@@ -361,7 +361,7 @@ Layout Layout::forPage(int w, int h, int columns, int rows, int scale, bool read
     // Side by side both boards are shown; `ready` tells which one is played.
     // Left of the own board the window's edge, of the other the gap, a
     // line's width and a pixel clear of the own board's edge.
-    Layout l = of(w, h, columns, rows, scale);
+    Layout l = desktop;
     l.ready = ready;
     l.enemyAim = l.enemy;
     l.fitLabels(l.own, std::floor(l.own.left) - k);

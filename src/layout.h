@@ -11,10 +11,13 @@
 // around them. Window pixels, origin at the top-left corner, y downwards,
 // single precision. A plain value: nothing here draws or asks the toolkit.
 //
-// Two variants: `of`, the desktop's, with the boards side by side, and
-// `stacked`, for narrow or portrait screens, with the board played on above
-// the other one. Both scale their fixed pixel sizes (texts, lines, margins)
-// by a whole number, the glyphs' scale on a sharp screen (1 on the desktop).
+// The desktop's variant, `of`, with the boards side by side, and the page's
+// (`forPage` picks one): side by side, `stacked` for narrow or portrait
+// screens, with the board played on above the other one, and `beside` for low
+// ones, with the board played on beside the rest; any of them `zoomIn`, the
+// board played on alone in the window, bigger. All scale their fixed pixel
+// sizes (texts, lines, margins) by a whole number, the glyphs' scale on a
+// sharp screen (1 on the desktop).
 struct Layout {
     int columns = 0; // of the board laid out
     int rows = 0;

@@ -38,8 +38,9 @@ struct Packed {
 static_assert(sizeof(Packed) == 20, "interleaved without padding");
 
 // The most vertices one draw call takes: the emulation's quad indices are
-// 16-bit.
+// 16-bit. Whole quads and whole segments.
 std::size_t const RUN_LIMIT = 65536;
+static_assert(RUN_LIMIT % 4 == 0, "a draw call of whole primitives");
 
 // A colour channel as the emulation keeps glColor4f's inside glBegin/glEnd:
 // clamped to 0..1, times 255 in double precision, truncated.
@@ -161,8 +162,7 @@ void Renderer::submitArrays(std::vector<Batch const*> const& batches,
             }
             state = wanted;
         }
-        // Whole primitives a draw call.
-        std::size_t const limit = run.mode == GL_QUADS ? RUN_LIMIT : RUN_LIMIT - RUN_LIMIT % 2;
+        std::size_t const limit = RUN_LIMIT;
         for (std::size_t from = run.first; from < run.first + run.count; from += limit) {
             std::size_t const n = std::min(limit, run.first + run.count - from);
             Packed const* base = packed.data() + from;
