@@ -368,27 +368,22 @@ EMSCRIPTEN_KEEPALIVE int bs_viewWork() {
 
 namespace {
 
-// The player's zoom: its factor and where the zoomed board's corner is asked
-// to be; the layout keeps the board over the window.
-Platform::Zoom zoomNow = {1, 0, 0};
 // Squares at most this big (times the scale), zoomed.
 double const BIGGEST_SQUARE = 64;
 
-// Lays the window out again with the zoom, and takes up where the layout put
-// the board.
-void zoomed(Display& d) {
+// The platform takes the zoom, the window is laid out again with it, and the
+// zoom takes up where the layout put the board.
+void zoomTo(Display& d, Platform::Zoom zoom) {
+    Platform::zoomTo(zoom);
     Display::onResize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     Layout::Board const& b = d.layout.played();
-    zoomNow.left = b.left;
-    zoomNow.top = b.top;
+    zoom.left = b.left;
+    zoom.top = b.top;
+    Platform::zoomTo(zoom);
     d.refresh();
 }
 
 } // namespace
-
-Platform::Zoom pageZoom() {
-    return zoomNow;
-}
 
 EMSCRIPTEN_KEEPALIVE void bs_zoom(double factor, int x, int y) {
     Display* d = Display::thisObj;
@@ -396,28 +391,26 @@ EMSCRIPTEN_KEEPALIVE void bs_zoom(double factor, int x, int y) {
         return;
     }
     Layout::Board const b = d->layout.played();
-    double const base = b.squareWidth / zoomNow.factor;
+    Platform::Zoom const now = Platform::zoom();
+    double const base = b.squareWidth / now.factor;
     double const most = base > 0 ? std::max(BIGGEST_SQUARE * d->layout.scale / base, 1.0) : 1.0;
-    double const next = std::min(std::max(zoomNow.factor * factor, 1.0), most);
-    double const grown = next / zoomNow.factor;
-    zoomNow.left = static_cast<float>(x - (x - b.left) * grown);
-    zoomNow.top = static_cast<float>(y - (y - b.top) * grown);
-    zoomNow.factor = static_cast<float>(next);
-    zoomed(*d);
+    double const next = std::min(std::max(now.factor * factor, 1.0), most);
+    double const grown = next / now.factor;
+    zoomTo(*d, {static_cast<float>(next), static_cast<float>(x - (x - b.left) * grown),
+                static_cast<float>(y - (y - b.top) * grown)});
 }
 
 EMSCRIPTEN_KEEPALIVE void bs_pan(int dx, int dy) {
     Display* d = Display::thisObj;
-    if (d == nullptr || !(zoomNow.factor > 1)) {
+    Platform::Zoom const now = Platform::zoom();
+    if (d == nullptr || !(now.factor > 1)) {
         return;
     }
-    zoomNow.left += static_cast<float>(dx);
-    zoomNow.top += static_cast<float>(dy);
-    zoomed(*d);
+    zoomTo(*d, {now.factor, now.left + static_cast<float>(dx), now.top + static_cast<float>(dy)});
 }
 
 EMSCRIPTEN_KEEPALIVE double bs_zoomFactor() {
-    return zoomNow.factor;
+    return Platform::zoom().factor;
 }
 
 EMSCRIPTEN_KEEPALIVE double bs_playedSquare() {

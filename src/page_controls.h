@@ -94,7 +94,4 @@ double bs_zoomFactor();
 double bs_playedSquare();
 }
 
-// The zoom the page's controls have set, for Platform::zoom.
-Platform::Zoom pageZoom();
-
 #endif

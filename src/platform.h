@@ -84,6 +84,9 @@ class Platform {
         float top;
     };
     static Zoom zoom();
+    // Sets it, where the platform has one (the page's controls); elsewhere
+    // the factor stays 1.
+    static void zoomTo(Zoom const& zoom);
     // Whether the window's layout wants the platform's own help, where it has
     // one (the browser's bar): the board played on beside the rest leaves no
     // room for the key help.

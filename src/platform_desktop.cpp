@@ -108,6 +108,8 @@ Platform::Zoom Platform::zoom() {
     return {1, 0, 0};
 }
 
+void Platform::zoomTo(Zoom const&) {}
+
 bool Platform::showsOwnHelp() {
     return false;
 }

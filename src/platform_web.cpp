@@ -7,8 +7,6 @@
 
 #include "platform.h"
 
-#include "page_controls.h"
-
 #include <GL/glut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -177,9 +175,21 @@ void Platform::ownHelpWanted(bool wanted) {
         wanted ? 1 : 0);
 }
 
+namespace {
+
+// The player's zoom: its factor and where the zoomed board's corner is asked
+// to be; the layout keeps the board over the window.
+Platform::Zoom zoomNow = {1, 0, 0};
+
+} // namespace
+
 // The zoom the page's controls set (src/page_controls.cpp).
 Platform::Zoom Platform::zoom() {
-    return pageZoom();
+    return zoomNow;
+}
+
+void Platform::zoomTo(Zoom const& zoom) {
+    zoomNow = zoom;
 }
 
 // The page's bar of buttons is shown, with its help line (web/index.html:
