@@ -525,19 +525,26 @@ describe("the page's buttons", () => {
 // while placing, the computer's once the last ship is set, however it was set
 // (here by a click, not S), and the own board again while the computer's
 // view is held, whose release lands the pointer where it was. Side by side
-// (a 100 x 100 board at 1280 x 800, its squares under a finger's size) and
-// stacked (375 x 667).
+// (a 100 x 100 board at 1280 x 800, its squares under a finger's size),
+// stacked (375 x 667) and beside (a landscape phone, 740 x 360, where a
+// 14 x 14 board is laid out so).
 describe("zoomed in, the board played on follows the phase and the view", () => {
     const site = siteFor(TEST_DIR, 1280, 800);
     const LEFT = 0;
     const RIGHT = 2;
     const DOWN = 0;
     const UP = 1;
-    for (const [width, height, stacked] of [[1280, 800, false], [375, 667, true]]) {
-        it(`at ${width} x ${height} (${stacked ? "stacked" : "side by side"})`, async () => {
-            const page = await start(site, width, height, "?100,100,0,0,0,1,1", false);
+    for (const [width, height, arrangement, side] of [[1280, 800, "side by side", 100], [375, 667, "stacked", 100],
+                                                      [740, 360, "beside", 14]]) {
+        it(`at ${width} x ${height} (${arrangement}, ${side} x ${side})`, async () => {
+            // The landscape phone by touch, its bar of buttons beside the canvas.
+            const page = await start(site, width, height, `?${side},${side},0,0,0,1,1`, arrangement === "beside");
+            await page.waitFor(`(() => { const box = canvas.getBoundingClientRect();
+                return canvas.width === Math.round(box.width) && canvas.height === Math.round(box.height); })()`);
+            await page.frame();
             const L = async () => page.evaluate("Module._bs_layout(), window.bsLayout");
-            assert.equal((await L()).stacked, stacked);
+            const laid = await L();
+            assert.equal(laid.beside ? "beside" : laid.stacked ? "stacked" : "side by side", arrangement);
             const [cx, cy] = await page.evaluate("[canvas.width / 2, canvas.height / 2]");
             const call = (f, ...args) => page.evaluate(`Module._bs_${f}(${args.join(", ")})`);
             await call("zoom", 8, cx, cy);
