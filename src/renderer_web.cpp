@@ -162,9 +162,8 @@ void Renderer::submitArrays(std::vector<Batch const*> const& batches,
             }
             state = wanted;
         }
-        std::size_t const limit = RUN_LIMIT;
-        for (std::size_t from = run.first; from < run.first + run.count; from += limit) {
-            std::size_t const n = std::min(limit, run.first + run.count - from);
+        for (std::size_t from = run.first; from < run.first + run.count; from += RUN_LIMIT) {
+            std::size_t const n = std::min(RUN_LIMIT, run.first + run.count - from);
             Packed const* base = packed.data() + from;
             glVertexPointer(2, GL_FLOAT, sizeof(Packed), &base->x);
             glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Packed), base->rgba);

@@ -91,11 +91,10 @@ class DriverMemory : public WindowTest {
     // A 100 x 100 game 200 shots in, shown in the window: the computer's view
     // of it is the heaviest frame a long session draws often.
     std::unique_ptr<Battleships> showMidGame() {
-        std::unique_ptr<Battleships> big;
         CoutCapture const quiet;
         Human const human;
         Computer const computer(true);
-        big = std::make_unique<Battleships>(Coord(100, 100), human, computer);
+        auto big = std::make_unique<Battleships>(Coord(100, 100), human, computer);
         addFleet(*big, Fleet{5, 10, 15, 20});
         std::srand(SEED);
         big->newGame();
