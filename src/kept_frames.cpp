@@ -60,9 +60,7 @@ bool KeptFrames::Scene::operator==(Scene const& o) const {
 }
 
 Rect KeptFrames::within(int w, int h, Rect const& a) {
-    Rect const r = {std::max(a.x0, 0), std::max(a.y0, 0), std::min(a.x1, std::max(w, 0)),
-                    std::min(a.y1, std::max(h, 0))};
-    return r.empty() ? Rect{0, 0, 0, 0} : r;
+    return a.cut({0, 0, std::max(w, 0), std::max(h, 0)});
 }
 
 bool KeptFrames::changedRegions(Scene const& was, Scene const& now, Frame const& frame,

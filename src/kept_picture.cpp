@@ -75,10 +75,8 @@ KeptPicture::~KeptPicture() {
 bool KeptPicture::resize(int w, int h, Rect const& area) {
     width = std::max(w, 0);
     height = std::max(h, 0);
-    kept = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
-            std::min(area.y1, height)};
+    kept = area.cut({0, 0, width, height});
     if (kept.empty()) {
-        kept = {0, 0, 0, 0};
         return true;
     }
     int const tw = kept.x1 - kept.x0;
@@ -122,19 +120,16 @@ bool KeptPicture::resize(int w, int h, Rect const& area) {
 }
 
 void KeptPicture::keep(Rect const& r) {
-    int const x0 = std::max(r.x0, kept.x0);
-    int const y0 = std::max(r.y0, kept.y0);
-    int const x1 = std::min(r.x1, kept.x1);
-    int const y1 = std::min(r.y1, kept.y1);
-    if (x0 >= x1 || y0 >= y1) {
+    Rect const c = r.cut(kept);
+    if (c.empty()) {
         return;
     }
     assert(texture != 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     // The texture's rows run bottom-up, as the window's do in OpenGL; its
     // first row is the area's last.
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0 - kept.x0, kept.y1 - y1, x0, height - y1, x1 - x0,
-                        y1 - y0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, c.x0 - kept.x0, kept.y1 - c.y1, c.x0, height - c.y1,
+                        c.x1 - c.x0, c.y1 - c.y0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -143,16 +138,14 @@ void KeptPicture::keep(Rect const& r) {
 // the area, each pixel's centre on its texel's centre: nearest texels, no
 // blending, the texel's colour as it is.
 void KeptPicture::drawBack(Rect const& r) const {
-    Rect const part = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width),
-                       std::min(r.y1, height)};
+    Rect const window = {0, 0, width, height};
+    Rect const part = r.cut(window);
     if (part.empty()) {
         return;
     }
-    Rect const inside = {std::max(part.x0, kept.x0), std::max(part.y0, kept.y0),
-                         std::min(part.x1, kept.x1), std::min(part.y1, kept.y1)};
-    if (inside.empty() || inside.x0 > part.x0 || inside.y0 > part.y0 || inside.x1 < part.x1 ||
-        inside.y1 < part.y1) {
-        bool const whole = part.x0 == 0 && part.y0 == 0 && part.x1 == width && part.y1 == height;
+    Rect const inside = part.cut(kept);
+    if (!kept.holds(part)) {
+        bool const whole = part == window;
         if (!whole) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(part.x0, height - part.y1, part.x1 - part.x0, part.y1 - part.y0);

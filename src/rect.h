@@ -26,6 +26,12 @@ struct Rect {
         }
         return {std::min(x0, r.x0), std::min(y0, r.y0), std::max(x1, r.x1), std::max(y1, r.y1)};
     }
+    // The pixels of this rectangle that lie in r; {0, 0, 0, 0} when none do.
+    Rect cut(Rect const& r) const {
+        Rect const c = {std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1),
+                        std::min(y1, r.y1)};
+        return c.empty() ? Rect{0, 0, 0, 0} : c;
+    }
 };
 
 #endif
