@@ -24,39 +24,11 @@ KeptFrames::Scene KeptFrames::Scene::of(Frame const& f) {
     return s;
 }
 
-namespace {
-
-bool sameBoard(Layout::Board const& a, Layout::Board const& b) {
-    return a.left == b.left && a.top == b.top && a.fieldWidth == b.fieldWidth &&
-           a.fieldHeight == b.fieldHeight && a.squareWidth == b.squareWidth &&
-           a.squareHeight == b.squareHeight && a.paddingX == b.paddingX &&
-           a.paddingY == b.paddingY && a.textX == b.textX && a.textRight == b.textRight &&
-           a.headingY == b.headingY && a.listY == b.listY && a.listLines == b.listLines &&
-           a.labelScale == b.labelScale && a.labelsLeft == b.labelsLeft;
-}
-
-// Whether two layouts put everything in the same place.
-bool sameLayout(Layout const& a, Layout const& b) {
-    return a.columns == b.columns && a.rows == b.rows && a.width == b.width &&
-           a.height == b.height && a.left == b.left && a.textIndent == b.textIndent &&
-           a.helpY == b.helpY && a.instructionsX == b.instructionsX &&
-           a.instructionsY == b.instructionsY && sameBoard(a.own, b.own) &&
-           sameBoard(a.enemy, b.enemy) && a.scale == b.scale && a.isStacked == b.isStacked &&
-           a.keyHelp == b.keyHelp && a.boxFrameX == b.boxFrameX && a.boxFrameTop == b.boxFrameTop &&
-           a.boxFrameBottom == b.boxFrameBottom && a.boxPanelX == b.boxPanelX &&
-           a.boxPanelTop == b.boxPanelTop && a.boxPanelBottom == b.boxPanelBottom &&
-           a.boxBaseline == b.boxBaseline && sameBoard(a.enemyAim, b.enemyAim) &&
-           a.zoom == b.zoom && a.isBeside == b.isBeside && a.ready == b.ready && a.view == b.view;
-}
-
-} // namespace
-
 bool KeptFrames::Scene::operator==(Scene const& o) const {
-    return sameLayout(layout, o.layout) && own == o.own && enemy == o.enemy &&
-           computer == o.computer && ownBoard == o.ownBoard && enemyBoard == o.enemyBoard &&
-           ready == o.ready && view == o.view && computerReady == o.computerReady &&
-           winner == o.winner && error == o.error && ownList == o.ownList &&
-           enemyList == o.enemyList;
+    return layout == o.layout && own == o.own && enemy == o.enemy && computer == o.computer &&
+           ownBoard == o.ownBoard && enemyBoard == o.enemyBoard && ready == o.ready &&
+           view == o.view && computerReady == o.computerReady && winner == o.winner &&
+           error == o.error && ownList == o.ownList && enemyList == o.enemyList;
 }
 
 Rect KeptFrames::within(int w, int h, Rect const& a) {
@@ -66,7 +38,7 @@ Rect KeptFrames::within(int w, int h, Rect const& a) {
 bool KeptFrames::changedRegions(Scene const& was, Scene const& now, Frame const& frame,
                                 std::vector<Rect>& out) {
     // The computer's view changes all over with every shot at the person.
-    if (!sameLayout(was.layout, now.layout) || was.ownBoard != now.ownBoard ||
+    if (was.layout != now.layout || was.ownBoard != now.ownBoard ||
         was.enemyBoard != now.enemyBoard || was.ready != now.ready || was.view || now.view ||
         was.computerReady != now.computerReady || was.winner != now.winner ||
         was.error != now.error) {

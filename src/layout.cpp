@@ -69,6 +69,32 @@ void atPlayed(Layout::Board& other, Layout::Board const& played) {
 
 } // namespace
 
+// A field added to Layout or to its Board goes into these too.
+bool Layout::Board::operator==(Board const& o) const {
+    return left == o.left && top == o.top && fieldWidth == o.fieldWidth &&
+           fieldHeight == o.fieldHeight && squareWidth == o.squareWidth &&
+           squareHeight == o.squareHeight && paddingX == o.paddingX && paddingY == o.paddingY &&
+           textX == o.textX && textRight == o.textRight && headingY == o.headingY &&
+           listY == o.listY && listLines == o.listLines && labelScale == o.labelScale &&
+           labelsLeft == o.labelsLeft;
+}
+
+bool Layout::operator==(Layout const& o) const {
+    return columns == o.columns && rows == o.rows && width == o.width && height == o.height &&
+           fieldWidth == o.fieldWidth && fieldHeight == o.fieldHeight && left == o.left &&
+           spacing == o.spacing && top == o.top && squareWidth == o.squareWidth &&
+           squareHeight == o.squareHeight && paddingX == o.paddingX && paddingY == o.paddingY &&
+           rightLeft == o.rightLeft && textIndent == o.textIndent && headingY == o.headingY &&
+           listY == o.listY && helpY == o.helpY && instructionsX == o.instructionsX &&
+           instructionsY == o.instructionsY && own == o.own && enemy == o.enemy &&
+           enemyAim == o.enemyAim && zoom == o.zoom && scale == o.scale &&
+           isStacked == o.isStacked && isBeside == o.isBeside && ready == o.ready &&
+           view == o.view && keyHelp == o.keyHelp && boxFrameX == o.boxFrameX &&
+           boxFrameTop == o.boxFrameTop && boxFrameBottom == o.boxFrameBottom &&
+           boxPanelX == o.boxPanelX && boxPanelTop == o.boxPanelTop &&
+           boxPanelBottom == o.boxPanelBottom && boxBaseline == o.boxBaseline;
+}
+
 Layout Layout::of(int w, int h, int columns, int rows, int scale) {
     float const c1 = static_cast<float>(columns + 1);
     float const r1 = static_cast<float>(rows + 1);

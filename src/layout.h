@@ -64,6 +64,10 @@ struct Layout {
         // square). The desktop's: the layout's scale, and 0.
         int labelScale = 1;
         float labelsLeft = 0;
+
+        // Every field the same.
+        bool operator==(Board const& o) const;
+        bool operator!=(Board const& o) const { return !(*this == o); }
     };
     // The person's own board (the left one side by side) and the picture of
     // the computer's (the right one).
@@ -110,6 +114,10 @@ struct Layout {
     static constexpr float LEAST_SQUARE = 4.0f;
     // A board of many squares fits with smaller ones where it is this big.
     static constexpr float LEAST_FIELD = 120.0f;
+
+    // Everything in the same place: every field the same.
+    bool operator==(Layout const& o) const;
+    bool operator!=(Layout const& o) const { return !(*this == o); }
 
     // The layout of a w x h client area for a board of columns x rows squares.
     // Normally each board is 10/22 of the width with three equal gaps,
