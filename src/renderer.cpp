@@ -257,9 +257,10 @@ void Renderer::submit(std::vector<Batch const*> const& batches,
     }
 #endif
     State state = NONE;
+    bool const plainCrosses = plainCrossesPay(batches);
     for (Batch const* batch : batches) {
         assert(batch != nullptr && !batch->vertices.empty());
-        State const wanted = stateOf(batch->kind);
+        State const wanted = stateOf(batch->kind, plainCrosses);
         if (wanted != state) {
             leave(state);
             enter(wanted);
@@ -339,8 +340,42 @@ void Renderer::draw(Batch const& batch, std::vector<Colour> const& palette, bool
     }
 }
 
-Renderer::State Renderer::stateOf(Canvas::Kind kind) {
+Renderer::State Renderer::stateOf(Canvas::Kind kind, bool plainCrosses) {
+    if (kind == Canvas::SMOOTH && plainCrosses) {
+        return PLAIN_SMOOTH;
+    }
     return kind == Canvas::LINE ? THIN : kind == Canvas::WIDE ? THICK : TEXTURED;
+}
+
+// Drawn with the glyph texture, a smoothed segment costs the driver a texel
+// carried to each of its corners and fragments: untextured, the frames of a
+// 100 x 100 and a 300 x 300 board without the view took about 3% less. But
+// where crosses and the view's numbers take turns, layer after layer, each
+// cross batch costs two changes of state more, and a frame of the view would
+// make tens of thousands of them. So the crosses go untextured where their
+// vertices are at least PLAIN_VERTICES for each change of state that this
+// adds. The browser draws its crosses as quads, in the textured state.
+bool Renderer::plainCrossesPay(std::vector<Batch const*> const& batches) {
+    if (LINES_AS_QUADS) {
+        return false;
+    }
+    std::size_t const PLAIN_VERTICES = 512;
+    State shared = NONE;
+    State plain = NONE;
+    std::size_t changesShared = 0;
+    std::size_t changesPlain = 0;
+    std::size_t crossVertices = 0;
+    for (Batch const* batch : batches) {
+        State const s = stateOf(batch->kind, false);
+        State const p = stateOf(batch->kind, true);
+        changesShared += s != shared ? 1 : 0;
+        changesPlain += p != plain ? 1 : 0;
+        shared = s;
+        plain = p;
+        crossVertices += batch->kind == Canvas::SMOOTH ? batch->vertices.size() : 0;
+    }
+    std::size_t const added = changesPlain > changesShared ? changesPlain - changesShared : 0;
+    return crossVertices > 0 && crossVertices >= added * PLAIN_VERTICES;
 }
 
 void Renderer::enter(State state) const {
@@ -349,6 +384,10 @@ void Renderer::enter(State state) const {
     }
     if (state == THIN && !LINES_AS_QUADS && scale > 1) {
         glLineWidth(static_cast<float>(scale));
+    }
+    if (state == PLAIN_SMOOTH) {
+        glEnable(GL_LINE_SMOOTH);
+        glLineWidth(static_cast<float>(2 * scale));
     }
     if (state == TEXTURED) {
         bindGlyphs();
@@ -365,6 +404,10 @@ void Renderer::enter(State state) const {
 void Renderer::leave(State state) const {
     if ((state == THICK || (state == THIN && scale > 1)) && !LINES_AS_QUADS) {
         glLineWidth(1);
+    }
+    if (state == PLAIN_SMOOTH) {
+        glLineWidth(1);
+        glDisable(GL_LINE_SMOOTH);
     }
     if (state == TEXTURED) {
         if (!LINES_AS_QUADS) {

@@ -84,9 +84,15 @@ class Renderer : public Canvas::Target {
     // its opaque texel, which leaves their colour as it is), the alpha test
     // (which drops only fragments that would change nothing), and smoothed
     // 2-pixel lines (which apply to no quad). So a board's crosses, numbers
-    // and ships' fills follow one another with no change of state.
-    enum State { NONE = -1, TEXTURED = 0, THIN = 1, THICK = 2 };
-    static State stateOf(Canvas::Kind kind);
+    // and ships' fills follow one another with no change of state. The
+    // crosses may also go in a state of their own (PLAIN_SMOOTH: smoothed
+    // 2-pixel lines, no texture, no alpha test; the same pixels), which the
+    // driver draws faster, where that costs few changes of state: see
+    // plainCrossesPay.
+    enum State { NONE = -1, TEXTURED = 0, THIN = 1, THICK = 2, PLAIN_SMOOTH = 3 };
+    static State stateOf(Canvas::Kind kind, bool plainCrosses = false);
+    // Whether the batches' crosses are drawn in PLAIN_SMOOTH (on the desktop).
+    static bool plainCrossesPay(std::vector<Canvas::Batch const*> const& batches);
     // Switches OpenGL from the state it is in to another.
     void enter(State state) const;
     void leave(State state) const;
